@@ -1,0 +1,104 @@
+#include "console/screen.h"
+
+#include <algorithm>
+
+#include "console/display.h"
+
+namespace console {
+
+void Screen::clear() {
+    for (auto& row : cells_) std::fill(std::begin(row), std::end(row), Cell{U' ', attribute_});
+    cursor_ = {};
+    ++generation_;
+}
+
+void Screen::setCursor(COORD position) {
+    if (position.X < 0 || position.X >= kColumns || position.Y < 0 || position.Y >= kRows) return;
+    cursor_ = position;
+    ++generation_;
+}
+
+void Screen::nextRow() {
+    cursor_.X = 0;
+    if (cursor_.Y + 1 < kRows) {
+        ++cursor_.Y;
+        return;
+    }
+    std::copy(&cells_[1][0], &cells_[kRows - 1][0] + kColumns, &cells_[0][0]);
+    std::fill(std::begin(cells_[kRows - 1]), std::end(cells_[kRows - 1]), Cell{U' ', attribute_});
+}
+
+void Screen::newline() {
+    nextRow();
+    ++generation_;
+}
+
+void Screen::put(char32_t ch) {
+    if (ch == U'\n') {
+        newline();
+        return;
+    }
+    cells_[cursor_.Y][cursor_.X] = Cell{ch, attribute_};
+    if (++cursor_.X == kColumns) nextRow();
+    ++generation_;
+}
+
+namespace {
+
+// Length of the valid UTF-8 sequence at the start of bytes, or 0 when it is not one.
+// Overlong forms, surrogates and values beyond U+10FFFF are not valid.
+int utf8Sequence(std::string_view bytes, char32_t& out) {
+    const auto b0 = static_cast<unsigned char>(bytes[0]);
+    int length;
+    char32_t value;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+        value = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        value = b0 & 0x0F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        value = b0 & 0x07;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < static_cast<size_t>(length)) return 0;
+    for (int i = 1; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if ((b & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (b & 0x3F);
+    }
+    if ((length == 3 && value < 0x800) || (length == 4 && value < 0x10000) || value > 0x10FFFF ||
+        (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    out = value;
+    return length;
+}
+
+}  // namespace
+
+void Screen::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        char32_t ch;
+        int length = utf8Sequence(bytes, ch);
+        if (length == 0) {
+            ch = static_cast<unsigned char>(bytes[0]);  // ASCII, or a stray byte as Latin-1
+            length = 1;
+        }
+        put(ch);
+        bytes.remove_prefix(length);
+    }
+}
+
+std::string Screen::text(int row, int column, int length) const {
+    std::string out;
+    if (row < 0 || row >= kRows) return out;
+    for (int c = std::max(column, 0); c < kColumns && c < column + length; ++c) {
+        char buffer[4];
+        out.append(buffer, encodeUtf8(cells_[row][c].ch, buffer));
+    }
+    return out;
+}
+
+}  // namespace console

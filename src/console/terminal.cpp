@@ -1,0 +1,312 @@
+// The terminal backend (Linux, macOS): ncursesw presents the screen model and reads the keys.
+//
+// ncurses is the presenter only: the model's changed cells are copied into it and refreshed once
+// per present, so a turn reaches the terminal as one update of only what changed. The terminal
+// is restored on every way out: normal exit, Ctrl-C, SIGTERM, SIGHUP and the crash signals.
+// The game's headers come first: term.h defines macros (newline among them) that would clash.
+#include "console/backend.h"
+#include "console/display.h"
+#include "console/terminal_colors.h"
+#include "console/terminal_keys.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <deque>
+#include <exception>
+
+namespace console::backend {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kEscapeDelayMs = 25;
+constexpr std::size_t kMaxPendingCodes = 4096;
+
+struct Terminal {
+    bool active = false;
+    termios saved{};
+    bool savedValid = false;
+    // The terminal's own sequences that undo what the game did to it, for the signal handler,
+    // which may only write().
+    char restore[512] = {};
+    std::size_t restoreLength = 0;
+    bool utf8 = true;
+
+    std::deque<int> pending;  // codes read from the terminal, not yet delivered
+    Cell shown[kRows][kColumns];
+    bool shownValid = false;
+    const Screen* screen = nullptr;  // the model last presented, for redraws
+    bool cursorVisible = false;
+
+    Clock::time_point start = Clock::now();
+    // While the terminal is too small the game is held: its clock stands still.
+    bool tooSmall = false;
+    Clock::time_point heldSince;
+    Clock::duration held{};
+};
+
+Terminal terminal;
+
+void addRestore(const char* capability) {
+    const char* sequence = tigetstr(const_cast<char*>(capability));
+    if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) return;
+    const std::size_t length = std::strlen(sequence);
+    if (terminal.restoreLength + length >= sizeof terminal.restore) return;
+    std::memcpy(terminal.restore + terminal.restoreLength, sequence, length);
+    terminal.restoreLength += length;
+}
+
+// Async-signal-safe: only write() and tcsetattr().
+void restoreFromSignal() {
+    if (!terminal.active) return;
+    terminal.active = false;
+    if (terminal.restoreLength > 0) {
+        ssize_t ignored = ::write(STDOUT_FILENO, terminal.restore, terminal.restoreLength);
+        (void)ignored;
+    }
+    if (terminal.savedValid) tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminal.saved);
+}
+
+void restore() {
+    if (!terminal.active) return;
+    terminal.active = false;
+    curs_set(1);
+    endwin();
+    if (terminal.savedValid) tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminal.saved);
+    std::fflush(stdout);
+}
+
+extern "C" void onSignal(int signal) {
+    restoreFromSignal();
+    // End with the signal's own status, as the shell expects.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+extern "C" void onExit() { restore(); }
+
+void installSignalHandlers() {
+    // Installed before ncurses starts, so it leaves SIGINT and SIGTERM to us; it keeps its own
+    // SIGTSTP (suspend, then repaint after fg) and SIGWINCH (resize) handlers.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+        struct sigaction action {};
+        action.sa_handler = onSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+bool tooSmall() { return LINES < kRows || COLS < kColumns; }
+
+void showHint() {
+    static constexpr const char* kHint = "Please make the terminal at least 80 x 25";
+    erase();
+    const int length = static_cast<int>(std::strlen(kHint));
+    const int column = COLS > length ? (COLS - length) / 2 : 0;
+    mvaddnstr(LINES / 2, column, kHint, COLS);
+    leaveok(stdscr, TRUE);
+    curs_set(0);
+    refresh();
+    terminal.shownValid = false;
+}
+
+void setCell(int row, int column, const Cell& cell) {
+    char32_t ch = displayChar(cell.ch);
+    if (!terminal.utf8 && ch > 0x7E) ch = U'?';
+    if (terminal.utf8 && ch > 0x7E && wcwidth(static_cast<wchar_t>(ch)) != 1) ch = 0xFFFD;
+    wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
+    unsigned attrs;
+    short pair;
+    terminal::colourFor(cell.attribute, attrs, pair);
+    cchar_t out;
+    setcchar(&out, text, attrs, pair, nullptr);
+    mvadd_wch(row, column, &out);
+}
+
+void draw() {
+    if (terminal.screen == nullptr) return;
+    if (tooSmall()) {
+        showHint();
+        return;
+    }
+    const Screen& screen = *terminal.screen;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const Cell& cell = screen.cell(column, row);
+            if (terminal.shownValid && terminal.shown[row][column] == cell) continue;
+            setCell(row, column, cell);
+            terminal.shown[row][column] = cell;
+        }
+    }
+    terminal.shownValid = true;
+    if (terminal.cursorVisible) {
+        leaveok(stdscr, FALSE);
+        move(screen.cursor().Y, screen.cursor().X);
+        curs_set(1);
+    } else {
+        leaveok(stdscr, TRUE);
+        curs_set(0);
+    }
+    refresh();
+}
+
+void onResize() {
+    const bool small = tooSmall();
+    if (small && !terminal.tooSmall) {
+        terminal.tooSmall = true;
+        terminal.heldSince = Clock::now();
+    } else if (!small && terminal.tooSmall) {
+        terminal.tooSmall = false;
+        terminal.held += Clock::now() - terminal.heldSince;
+    }
+    // Whatever the terminal made of the old picture, paint it anew.
+    clearok(curscr, TRUE);
+    terminal.shownValid = false;
+    draw();
+}
+
+// Reads the terminal for at most `milliseconds` (negative: until a key) of game time; returns
+// true when a game key code has been queued.
+bool readInput(int milliseconds) {
+    const std::uint32_t start = tickCount();
+    for (;;) {
+        int wait = -1;
+        if (milliseconds >= 0 && !terminal.tooSmall) {
+            const std::uint32_t elapsed = tickCount() - start;
+            wait = elapsed >= static_cast<std::uint32_t>(milliseconds)
+                       ? 0
+                       : milliseconds - static_cast<int>(elapsed);
+        }
+        timeout(wait);
+        wint_t ch = 0;
+        const int result = get_wch(&ch);
+        if (result == ERR) {
+            if (wait == 0 || (milliseconds >= 0 && !terminal.tooSmall &&
+                              tickCount() - start >= static_cast<std::uint32_t>(milliseconds)))
+                return false;
+            if (wait < 0 && errno != EINTR && !terminal.tooSmall) {
+                // The keyboard cannot be read: the console's key reader delivers -1.
+                terminal.pending.push_back(-1);
+                return true;
+            }
+            continue;
+        }
+        if (result == KEY_CODE_YES && ch == KEY_RESIZE) {
+            onResize();
+            continue;
+        }
+        if (terminal.tooSmall) continue;  // keys pressed while the hint shows are dropped
+        const terminal::KeyCodes key = terminal::translateKey(result == KEY_CODE_YES, ch);
+        if (key.count == 0) continue;
+        for (int i = 0; i < key.count && terminal.pending.size() < kMaxPendingCodes; ++i)
+            terminal.pending.push_back(key.codes[i]);
+        return true;
+    }
+}
+
+}  // namespace
+
+void open() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("labyrinth: the game needs a terminal for its standard input and output\n",
+                   stderr);
+        std::exit(1);
+    }
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    terminal.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+
+    terminal.savedValid = tcgetattr(STDIN_FILENO, &terminal.saved) == 0;
+    installSignalHandlers();
+    if (newterm(nullptr, stdout, stdin) == nullptr) {
+        const char* term = std::getenv("TERM");
+        std::fprintf(stderr, "labyrinth: cannot use this terminal (TERM=%s)\n",
+                     term != nullptr ? term : "");
+        std::exit(1);
+    }
+    terminal.active = true;
+    std::atexit(onExit);
+    std::set_terminate([] {
+        restore();
+        std::abort();
+    });
+    set_escdelay(kEscapeDelayMs);
+    cbreak();  // keys one at a time, while Ctrl-C and Ctrl-Z keep their signals
+    noecho();
+    nonl();    // Enter reads as 13
+    keypad(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    meta(stdscr, TRUE);
+    curs_set(0);
+    leaveok(stdscr, TRUE);
+    terminal::setUpColours();
+    terminal::learnExtendedKeys();
+    addRestore("sgr0");
+    addRestore("cnorm");
+    addRestore("rmkx");
+    addRestore("rmcup");
+    terminal.start = Clock::now();
+}
+
+void present(const Screen& screen, bool cursorVisible) {
+    terminal.screen = &screen;
+    terminal.cursorVisible = cursorVisible;
+    draw();
+}
+
+std::uint32_t tickCount() {
+    Clock::duration running = Clock::now() - terminal.start - terminal.held;
+    if (terminal.tooSmall) running -= Clock::now() - terminal.heldSince;
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(running).count());
+}
+
+void sleep(std::uint32_t milliseconds) {
+    // Keys pressed meanwhile wait in the queue; a resize is redrawn at once.
+    const std::uint32_t start = tickCount();
+    for (;;) {
+        const std::uint32_t elapsed = tickCount() - start;
+        if (elapsed >= milliseconds) return;
+        readInput(static_cast<int>(milliseconds - elapsed));
+    }
+}
+
+bool waitForKey(std::uint32_t milliseconds) {
+    if (!terminal.pending.empty()) return true;
+    const std::uint32_t start = tickCount();
+    for (;;) {
+        const std::uint32_t elapsed = tickCount() - start;
+        const int left = elapsed >= milliseconds ? 0 : static_cast<int>(milliseconds - elapsed);
+        if (readInput(left)) return true;
+        if (left == 0 || tickCount() - start >= milliseconds) return !terminal.pending.empty();
+    }
+}
+
+int readKey() {
+    while (terminal.pending.empty()) readInput(-1);
+    const int code = terminal.pending.front();
+    terminal.pending.pop_front();
+    return code;
+}
+
+void exitProcess(int code, const std::string& note) {
+    restore();
+    if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
+    std::exit(code);
+}
+
+}  // namespace console::backend

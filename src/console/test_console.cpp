@@ -1,0 +1,106 @@
+#include "console/test_console.h"
+
+#include <deque>
+
+#include "console/backend.h"
+#include "console/console_state.h"
+
+namespace {
+
+struct Event {
+    bool isKey;
+    std::uint32_t value;  // the key code, or the milliseconds left of an idle stretch
+};
+
+struct TestConsole {
+    std::deque<Event> script;
+    std::uint32_t clock = 0;
+    int presents = 0;
+};
+
+TestConsole state;
+
+// Lets up to `milliseconds` of idle script time pass; returns what is left of them.
+std::uint32_t passIdle(std::uint32_t milliseconds) {
+    while (milliseconds > 0 && !state.script.empty() && !state.script.front().isKey) {
+        Event& idle = state.script.front();
+        const std::uint32_t step = idle.value < milliseconds ? idle.value : milliseconds;
+        state.clock += step;
+        milliseconds -= step;
+        idle.value -= step;
+        if (idle.value == 0) state.script.pop_front();
+    }
+    return milliseconds;
+}
+
+void dropEmptyIdles() {
+    while (!state.script.empty() && !state.script.front().isKey && state.script.front().value == 0)
+        state.script.pop_front();
+}
+
+}  // namespace
+
+namespace testconsole {
+
+void reset(std::uint32_t tick) {
+    state = TestConsole{};
+    state.clock = tick;
+    console::resetConsole();
+}
+
+void keys(std::initializer_list<int> codes) {
+    for (int code : codes) key(code);
+}
+
+void key(int code) { state.script.push_back({true, static_cast<std::uint32_t>(code)}); }
+
+void type(std::string_view text) {
+    for (char c : text) key(static_cast<unsigned char>(c));
+}
+
+void idle(std::uint32_t milliseconds) { state.script.push_back({false, milliseconds}); }
+
+std::uint32_t now() { return state.clock; }
+void advance(std::uint32_t milliseconds) { state.clock += milliseconds; }
+std::size_t pending() { return state.script.size(); }
+int presents() { return state.presents; }
+const console::Screen& screen() { return console::currentScreen(); }
+
+}  // namespace testconsole
+
+namespace console::backend {
+
+void open() {}
+
+void present(const Screen&, bool) { ++state.presents; }
+
+std::uint32_t tickCount() { return state.clock; }
+
+void sleep(std::uint32_t milliseconds) {
+    // Keys pressed meanwhile stay queued; the clock moves on by the whole sleep.
+    state.clock += passIdle(milliseconds);
+}
+
+bool waitForKey(std::uint32_t milliseconds) {
+    dropEmptyIdles();
+    if (!state.script.empty() && state.script.front().isKey) return true;
+    if (milliseconds == 0) return false;
+    if (state.script.empty()) throw testconsole::ScriptEnd{};
+    passIdle(milliseconds);
+    dropEmptyIdles();
+    return !state.script.empty() && state.script.front().isKey;
+}
+
+int readKey() {
+    for (;;) {
+        if (state.script.empty()) throw testconsole::ScriptEnd{};
+        Event event = state.script.front();
+        state.script.pop_front();
+        if (event.isKey) return static_cast<int>(event.value);
+        state.clock += event.value;
+    }
+}
+
+void exitProcess(int code, const std::string&) { throw testconsole::Exit{code}; }
+
+}  // namespace console::backend

@@ -1,0 +1,41 @@
+// The test console: the backend the tests, fuzzers and benchmarks link. Nothing is shown; keys
+// come from a script, the clock moves only when the script or the test moves it (a sleep
+// advances it), and ending the process throws Exit so the test can look at the final screen.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+#include "console/screen.h"
+
+namespace testconsole {
+
+// Thrown by console::exitProcess.
+struct Exit {
+    int code;
+};
+// Thrown when the game waits for a key and the script has none left.
+struct ScriptEnd {};
+
+// A fresh console and an empty script, the clock at the given tick.
+void reset(std::uint32_t tick = 0);
+
+// Appends key codes to the script.
+void keys(std::initializer_list<int> codes);
+void key(int code);
+// Appends the character codes of text, byte by byte.
+void type(std::string_view text);
+// Appends a stretch of milliseconds in which no key is pressed.
+void idle(std::uint32_t milliseconds);
+
+std::uint32_t now();
+void advance(std::uint32_t milliseconds);
+// Script entries not yet consumed.
+std::size_t pending();
+// How often the screen was presented, and the last screen presented.
+int presents();
+
+const console::Screen& screen();
+
+}  // namespace testconsole

@@ -1,0 +1,107 @@
+// Start-up and the level screens.
+#include "game/game.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "console/console.h"
+
+namespace {
+
+// The progress codes shown when levels 1 and 2 are completed.
+constexpr const char* kLevelPasswords[] = {"", "opal", "wren"};
+
+void copyCaption(char* buffer, const Caption& from) {
+    std::memcpy(buffer, from.text, sizeof from.text);
+    buffer[kCaptionBufferSize - 1] = '\0';
+}
+
+std::string workingDirectory() {
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    return error ? std::string("the working directory") : here.string();
+}
+
+[[noreturn]] void failStartUp(const char* message, const std::string& note) {
+    console::write(message);
+    console::pause();
+    console::setExitNote(note);
+    console::exitProcess(1);
+}
+
+}  // namespace
+
+Game::Game() : caption(new char[kCaptionBufferSize]()) {
+    readLevelList();
+    console::setTextAttribute(kTextAttribute);
+    console::clearScreen();
+    console::write("Enter password, or hit enter to start a new game: ");
+    currentLevel = chooseStartLevel();
+    copyCaption(caption.get(), levels[currentLevel].load(levelFiles[currentLevel].text, player));
+    showLevelScreen(true);
+}
+
+void Game::readLevelList() {
+    std::ifstream file(kLevelListFile, std::ios::binary);
+    if (!file.is_open()) {
+        failStartUp("\nFile didn't open\n", std::string("labyrinth: cannot open ") + kLevelListFile +
+                                                " in " + workingDirectory());
+    }
+    TextReader reader(file);
+    char field[kLevelNameFieldSize];
+    reader.read(field, kLevelCountFieldSize);
+    levelCount = numberField(field);
+    if (levelCount <= 0) {
+        failStartUp("\nThe level list names no levels\n",
+                    std::string("labyrinth: ") + kLevelListFile + " in " + workingDirectory() +
+                        " names no levels: its first line must be the number of levels");
+    }
+    levels.reset(new Level[levelCount]);
+    levelFiles.reset(new LevelFileName[levelCount]);
+    passwords.reset(new Password[levelCount]);
+    for (int32_t i = 0; i < levelCount; ++i) {
+        reader.read(field, kLevelNameFieldSize);
+        std::memcpy(levelFiles[i].text, field, sizeof field);
+    }
+    for (int32_t i = 1; i < levelCount && i < 3; ++i)
+        std::memcpy(passwords[i].text, kLevelPasswords[i], kPasswordLength + 1);
+}
+
+int32_t Game::chooseStartLevel() {
+    char line[kPasswordFieldSize];
+    console::readLine(line, kPasswordFieldSize);
+    // The first four characters decide; a password of a level the list does not have starts at
+    // level 1.
+    for (int32_t i = 1; i < levelCount && i < 3; ++i)
+        if (std::strncmp(line, passwords[i].text, kPasswordLength) == 0) return i;
+    return 0;
+}
+
+void Game::showLevelScreen(bool fresh) {
+    console::clearScreen();
+    console::setTextAttribute(kTextAttribute);
+    console::write("\n\n\n\n\n\n\n\n                      ");
+    if (fresh) {
+        console::write("          \n\n                             Level ");
+        console::writeNumber(currentLevel + 1);
+        console::write("\n\n       ");
+        console::write(caption.get());
+    } else {
+        console::write("Way to go!\n\n                 Password: ");
+        console::write(passwords[currentLevel].text);
+        console::write("\n\n                             Level ");
+        console::writeNumber(currentLevel + 1);
+        console::write("\n\n       ");
+        console::write(caption.get());
+    }
+    console::sleep(kLevelScreenMs);
+}
+
+void run() {
+    console::open();
+    Game game;
+    runTurnLoop(game);
+}

@@ -1,0 +1,49 @@
+// A turn's outcome: the next level, or one of the two endings.
+#include <algorithm>
+#include <iterator>
+
+#include "console/console.h"
+#include "game/banners.h"
+#include "game/game.h"
+
+void Game::handleKey(int key) {
+    if (key == kKeyUp || key == kKeyLeft || key == kKeyRight || key == kKeyDown) player.move(key);
+    switch (levels[currentLevel].update()) {
+        case LevelStatus::Playing:
+            break;
+        case LevelStatus::Completed:
+            if (!nextLevel()) showVictory();
+            break;
+        case LevelStatus::Dead:
+            showGameOver();
+    }
+}
+
+bool Game::nextLevel() {
+    ++currentLevel;
+    if (currentLevel >= levelCount) return false;
+    const Caption next = levels[currentLevel].load(levelFiles[currentLevel].text, player);
+    std::copy(std::begin(next.text), std::end(next.text), caption.get());
+    caption[kCaptionBufferSize - 1] = '\0';
+    showLevelScreen(false);
+    return true;
+}
+
+namespace {
+
+// Both banners are written in the attribute the last turn left: the hit-point line's yellow.
+[[noreturn]] void showBanner(const char* const* lines, int count) {
+    console::clearScreen();
+    for (int i = 0; i + 1 < count; ++i) {
+        console::write(lines[i]);
+        console::newline();
+    }
+    console::write(lines[count - 1]);
+    console::pause();
+    console::exitProcess(0);
+}
+
+}  // namespace
+
+void Game::showGameOver() { showBanner(kGameOverBanner, kGameOverLines); }
+void Game::showVictory() { showBanner(kVictoryBanner, kVictoryLines); }

@@ -1,0 +1,89 @@
+// A level: its grid of tiles read from the level file, the viewport, the link to the player, the
+// flame and wall sprites, the flame animation clock and the level's status.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+
+#include "console/console.h"
+#include "level/sprites.h"
+#include "level/text_reader.h"
+#include "level/tile.h"
+
+class Player;
+
+enum class LevelStatus : std::int32_t { Dead = 0, Playing = 1, Completed = 2 };
+
+// Field sizes of the level file; each stores one character less than its size.
+inline constexpr int kNumberFieldSize = 5;
+inline constexpr int kCaptionFieldSize = 59;
+
+// The caption a level load returns: at most 58 characters and a terminating zero.
+struct Caption {
+    char text[kCaptionFieldSize] = {};
+};
+
+// The view is 12 × 8 tiles on a new level; a recentre makes it 11 × 7 around the player.
+inline constexpr std::int32_t kViewColumns = 12;
+inline constexpr std::int32_t kViewRows = 8;
+inline constexpr int kTileSize = 3;  // every tile is 3 × 3 console cells
+
+inline constexpr std::uint32_t kFlameInterval = 1000;  // ms between flame frames
+
+// The hit-point line.
+inline constexpr console::COORD kHpPosition{40, 5};
+inline constexpr std::uint16_t kTextAttribute = 14;  // yellow on black
+
+class Level {
+public:
+    Level();
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    // Links level and player, reads the level file (relative to the working directory), places
+    // the player on the start square and scrolls the viewport. A file that does not open shows
+    // "File didn't open" and a pause, then gives a level with no cells.
+    Caption load(const char* fileName, Player& player);
+    // The same from an open stream, read as the file would be.
+    Caption load(std::istream& in, Player& player);
+
+    void setPlayer(Player& player) { this->player = &player; }
+
+    // The cell at (col, row), or nullptr for a square outside the grid.
+    const Tile* tileAt(std::int32_t col, std::int32_t row) const;
+    Tile* tileAt(std::int32_t col, std::int32_t row);
+    // Squares outside the grid are open floor.
+    bool isSolid(std::int32_t col, std::int32_t row) const;
+    // Moves the viewport after the player.
+    void scrollView();
+
+    // One turn on the level's side: clear, draw (the tile under the player acts on it), the
+    // hit-point line, and the level's status.
+    LevelStatus update();
+    void draw();
+    void applyTileEffect();
+
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    console::COORD cursor{0, 0};
+    Player* player = nullptr;
+    std::int32_t viewLeft = 0;
+    std::int32_t viewRight = kViewColumns - 1;
+    std::int32_t viewTop = 0;
+    std::int32_t viewBottom = kViewRows - 1;
+    // Zero for both: the first drawn turn shows flames (frame 0, or 1 once a second has passed).
+    std::int32_t clock = 0;
+    std::uint32_t clockTick = 0;
+    FlameSprite flameSprite;
+    WallSprite wallSprite;
+    std::unique_ptr<Tile[]> tiles;
+    LevelStatus status = LevelStatus::Playing;
+
+private:
+    Caption readFile(const char* fileName);
+    Caption read(TextReader& reader);
+    void buildTiles(const char* map, std::int64_t length);
+    void recentre(std::int32_t x, std::int32_t y);
+    void drawTile(std::int32_t code);
+};

@@ -1,0 +1,81 @@
+#include "level/text_reader.h"
+
+#include <limits>
+#include <string>
+
+int TextReader::peek() {
+    if (pendingCarriageReturn_) return '\r';
+    std::streambuf* buffer = in_->rdbuf();
+    const int c = buffer->sgetc();
+    if (c != '\r') return c;
+    // Text mode: look past the carriage return; before a newline it is not seen.
+    const int next = buffer->snextc();
+    if (next == '\n') return '\n';
+    pendingCarriageReturn_ = true;
+    return '\r';
+}
+
+void TextReader::bump() {
+    if (pendingCarriageReturn_) {
+        pendingCarriageReturn_ = false;  // already taken from the stream by peek
+        return;
+    }
+    in_->rdbuf()->sbumpc();
+}
+
+bool TextReader::read(char* out, std::int64_t size, char delimiter) {
+    return read(out, size, delimiter, size > 0 ? size - 1 : 0);
+}
+
+bool TextReader::read(char* out, std::int64_t size, char delimiter, std::int64_t keep) {
+    out[0] = '\0';
+    lastLength_ = 0;
+    if (in_ == nullptr) return false;
+    if (size <= 0 || in_->rdbuf() == nullptr) {
+        in_ = nullptr;
+        return false;
+    }
+    const int stop = static_cast<unsigned char>(delimiter);
+    constexpr int kEnd = std::char_traits<char>::eof();
+    std::int64_t stored = 0;  // counted as the field counts them
+    std::int64_t kept = 0;
+    bool extracted = false;
+    for (;;) {
+        const int c = peek();
+        if (c == kEnd) {
+            if (!extracted) in_ = nullptr;
+            break;
+        }
+        if (c == stop) {
+            bump();
+            break;
+        }
+        if (stored == size - 1) {
+            in_ = nullptr;
+            break;
+        }
+        if (kept < keep) out[kept++] = static_cast<char>(c);
+        ++stored;
+        bump();
+        extracted = true;
+    }
+    out[kept] = '\0';
+    lastLength_ = kept;
+    return in_ != nullptr;
+}
+
+std::int32_t numberField(const char* text) {
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > kLimit) value = kLimit;
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<std::int32_t>::max()) value = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value);
+}

@@ -1,0 +1,43 @@
+// Reading text one field at a time, as the level list and the level files are read.
+//
+// A field read of size n stores at most n - 1 characters and a terminating zero. It stops at the
+// delimiter, which is consumed and not stored. When n - 1 characters are stored and the next one
+// is not the delimiter, the reader fails and the rest of the line stays unread; a size of 0 or
+// less fails it too, and so does finding the input at its end before anything was read. A failed
+// reader gives an empty field for every later read.
+//
+// The input is read as a Windows text-mode stream: a carriage return right before a newline is
+// not seen, so files with CR LF line ends read exactly like files with LF.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+
+class TextReader {
+public:
+    // A reader of nothing, already failed: what a file that did not open gives.
+    TextReader() = default;
+    explicit TextReader(std::istream& in) : in_(&in) {}
+
+    // Returns false when the reader is (now) failed. out must hold max(size, 1) bytes: a field
+    // of size 0 or less still gets its terminating zero.
+    bool read(char* out, std::int64_t size, char delimiter = '\n');
+    // The same field read, but only the first `keep` characters are stored; the rest of the field
+    // is consumed as usual. out must hold keep + 1 bytes.
+    bool read(char* out, std::int64_t size, char delimiter, std::int64_t keep);
+    bool failed() const { return in_ == nullptr; }
+    // How many characters the last read stored (zero bytes from the input included).
+    std::int64_t lastLength() const { return lastLength_; }
+
+private:
+    int peek();
+    void bump();
+
+    std::istream* in_ = nullptr;
+    bool pendingCarriageReturn_ = false;
+    std::int64_t lastLength_ = 0;  // a lone CR was seen ahead and must be delivered
+};
+
+// A field as a signed 32-bit number: leading blanks skipped, an optional sign, then decimal digits
+// up to the first non-digit. No digits gives 0; a value beyond 32 bits is held at its limit.
+std::int32_t numberField(const char* text);

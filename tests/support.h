@@ -1,0 +1,53 @@
+// Helpers for the tests: a scratch working directory with level files, and reading the virtual
+// screen of the test console.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "console/test_console.h"
+
+// A fresh folder that is the working directory while the object lives.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    void write(const std::string& name, std::string_view content) const;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+// A level file: width, height, map, start square and caption, LF line ends.
+std::string levelFile(int width, int height, std::string_view map, int x, int y,
+                      std::string_view caption);
+
+// A level list naming the files in order.
+std::string levelList(std::initializer_list<const char*> names);
+
+// A row of the test console's screen, with trailing blanks removed.
+std::string row(int r);
+std::string text(int column, int r, int length);
+std::uint16_t attributeAt(int column, int r);
+// The whole screen, rows joined with newlines and trailing blanks removed, for failure output.
+std::string screenDump();
+
+// Runs fn; returns the exit code the test console trapped, or -1 when the script ran out.
+template <typename Fn>
+int runUntilEnd(Fn&& fn) {
+    try {
+        fn();
+    } catch (const testconsole::Exit& exit) {
+        return exit.code;
+    } catch (const testconsole::ScriptEnd&) {
+        return -1;
+    }
+    return -2;
+}
