@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "level/level.h"
+#include "player/player.h"
+#include "support.h"
+
+namespace {
+
+class LevelFile : public ::testing::Test {
+protected:
+    void SetUp() override { testconsole::reset(); }
+
+    Caption loadText(const std::string& text) {
+        std::istringstream in(text);
+        return level.load(in, player);
+    }
+
+    Level level;
+    Player player;
+};
+
+}  // namespace
+
+TEST_F(LevelFile, MapDigitsBecomeCellsRowByRow) {
+    const Caption caption = loadText(levelFile(3, 2, "101010", 1, 0, "Stripes"));
+    EXPECT_STREQ(caption.text, "Stripes");
+    EXPECT_EQ(level.width, 3);
+    EXPECT_EQ(level.height, 2);
+    EXPECT_EQ(level.tileAt(0, 0)->type(), Wall);
+    EXPECT_EQ(level.tileAt(1, 0)->type(), Floor);
+    EXPECT_EQ(level.tileAt(0, 1)->type(), Floor);
+    EXPECT_TRUE(level.isSolid(1, 1));
+    EXPECT_FALSE(level.isSolid(0, 1));
+    EXPECT_FALSE(level.isSolid(1, 0));
+    EXPECT_EQ(player.level, &level);
+    EXPECT_EQ(level.player, &player);
+}
+
+TEST_F(LevelFile, OnlyTheDigitOneIsSolid) {
+    loadText(levelFile(7, 1, "0123A5 ", 0, 0, ""));
+    const std::int32_t types[] = {0, 1, 2, 3, 'A' - '0', 5, ' ' - '0'};
+    for (int col = 0; col < 7; ++col) {
+        EXPECT_EQ(level.tileAt(col, 0)->type(), types[col]) << col;
+        EXPECT_EQ(level.isSolid(col, 0), col == 1) << col;
+    }
+    EXPECT_EQ(level.tileAt(4, 0)->type(), 17);  // the letter A
+}
+
+TEST_F(LevelFile, StartSquareAndCaption) {
+    loadText(levelFile(20, 10, std::string(200, '0'), 12, 7, std::string(70, 'c')));
+    EXPECT_EQ(player.x, 12);
+    EXPECT_EQ(player.y, 7);
+    std::istringstream again(levelFile(20, 10, std::string(200, '0'), 12, 7, std::string(70, 'c')));
+    Level other;
+    EXPECT_EQ(std::string(other.load(again, player).text), std::string(58, 'c'));
+}
+
+TEST_F(LevelFile, LoadingWritesOneNewlinePerRow) {
+    loadText(levelFile(2, 5, "0000000000", 0, 0, ""));
+    EXPECT_EQ(testconsole::screen().cursor().Y, 5);
+    EXPECT_EQ(testconsole::screen().cursor().X, 0);
+}
+
+TEST_F(LevelFile, AFileThatDoesNotOpenGivesAnEmptyLevelAfterAPause) {
+    ScratchDir dir;
+    testconsole::keys({' '});
+    const Caption caption = level.load("missing.txt", player);
+    EXPECT_EQ(row(1), "File didn't open");
+    EXPECT_EQ(row(2), "Press any key to continue . . .");
+    EXPECT_EQ(testconsole::pending(), 0u);
+    EXPECT_EQ(level.width, 0);
+    EXPECT_EQ(level.height, 0);
+    EXPECT_EQ(level.tileAt(0, 0), nullptr);
+    EXPECT_EQ(player.x, 0);
+    EXPECT_EQ(player.y, 0);
+    EXPECT_EQ(level.viewLeft, -6);
+    EXPECT_EQ(level.viewRight, 4);
+    EXPECT_EQ(level.viewTop, -3);
+    EXPECT_EQ(level.viewBottom, 3);
+    EXPECT_STREQ(caption.text, "");
+}
+
+TEST_F(LevelFile, ReadsAFileByNameWithCrLfLikeLf) {
+    ScratchDir dir;
+    dir.write("crlf.txt", "3\r\n2\r\n101010\r\n1 1\r\nWindows made\r\n");
+    const Caption caption = level.load("crlf.txt", player);
+    EXPECT_STREQ(caption.text, "Windows made");
+    EXPECT_TRUE(level.isSolid(1, 1));
+    EXPECT_EQ(player.x, 1);
+    EXPECT_EQ(player.y, 1);
+}
+
+TEST_F(LevelFile, BadSizesAndShortFiles) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::int32_t width, height, x, y;
+        const char* caption;
+    } cases[] = {
+        {"a width of five digits", "12345\n2\n0000\n1 1\ncap\n", 1234, 0, 0, 0, ""},
+        {"height 0", "4\n0\n0000\n1 1\ncap\n", 4, 0, 0, 0, ""},
+        {"negative width", "-3\n5\n00000\n1 1\ncap\n", -3, 5, 0, 0, ""},
+        {"negative both", "-3\n-2\n000\n1 1\ncap\n", -3, -2, 1, 1, "cap"},
+        {"width 0", "0\n5\n\n2 3\ncap\n", 0, 5, 2, 3, "cap"},
+        {"no digits", "x\ny\n\n\n", 0, 0, 0, 0, ""},
+        {"the file ends after the height", "3\n2\n", 3, 2, 0, 0, ""},
+        {"empty", "", 0, 0, 0, 0, ""},
+        {"binary", std::string("\x01\xff\x00\x7f\n\x80", 6), 0, 0, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        testconsole::reset();
+        Level fresh;
+        Player p;
+        std::istringstream in(c.text);
+        const Caption caption = fresh.load(in, p);
+        EXPECT_EQ(fresh.width, c.width) << c.name;
+        EXPECT_EQ(fresh.height, c.height) << c.name;
+        EXPECT_EQ(p.x, c.x) << c.name;
+        EXPECT_EQ(p.y, c.y) << c.name;
+        EXPECT_STREQ(caption.text, c.caption) << c.name;
+        if (c.width <= 0 || c.height <= 0) {
+            EXPECT_EQ(fresh.tiles, nullptr) << c.name;
+            for (int col = -1; col <= 2; ++col)
+                for (int r = -1; r <= 2; ++r) EXPECT_EQ(fresh.tileAt(col, r), nullptr) << c.name;
+        }
+    }
+}
+
+TEST_F(LevelFile, ShortAndLongMapLines) {
+    // Short: the cells it does not reach are plain floor; what follows still reads.
+    loadText(levelFile(3, 2, "11", 2, 1, "short"));
+    EXPECT_TRUE(level.isSolid(1, 0));
+    EXPECT_EQ(level.tileAt(2, 0)->type(), Floor);
+    EXPECT_FALSE(level.isSolid(2, 1));
+    EXPECT_EQ(player.x, 2);
+
+    // Longer than width × height but within the field: the rest is ignored, nothing fails.
+    Level longer;
+    std::istringstream in(levelFile(3, 2, "0000001", 1, 1, "long"));
+    EXPECT_STREQ(longer.load(in, player).text, "long");
+    EXPECT_EQ(player.x, 1);
+
+    // As long as the whole field: the reader fails and the start square and caption read empty.
+    Level tooLong;
+    std::istringstream in2(levelFile(3, 2, "00000011", 1, 1, "lost"));
+    EXPECT_STREQ(tooLong.load(in2, player).text, "");
+    EXPECT_EQ(player.x, 0);
+    EXPECT_EQ(tooLong.tileAt(2, 1)->type(), Floor);
+}
+
+TEST_F(LevelFile, ArbitraryBytesNeverCrash) {
+    std::mt19937 random(7);
+    for (int i = 0; i < 300; ++i) {
+        std::string bytes;
+        const int length = static_cast<int>(random() % 64);
+        // Mostly digits and newlines, so the sizes vary; some of everything else.
+        for (int j = 0; j < length; ++j) {
+            const unsigned pick = random() % 10;
+            bytes += pick < 5 ? static_cast<char>('0' + random() % 10)
+                              : pick < 8 ? '\n' : static_cast<char>(random() % 256);
+        }
+        testconsole::reset();
+        Level fresh;
+        Player p;
+        std::istringstream in(bytes);
+        fresh.load(in, p);
+        if (fresh.tiles) {
+            for (int r = 0; r < fresh.height; ++r)
+                for (int col = 0; col < fresh.width; ++col) ASSERT_NE(fresh.tileAt(col, r), nullptr);
+        }
+    }
+}
