@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/game.h"
+#include "support.h"
+
+namespace {
+
+// Levels of one row: start, a flame, the exit. Two steps right complete a level for 5 hit points.
+class Progression : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testconsole::reset();
+        for (int i = 1; i <= 4; ++i)
+            dir.write("level" + std::to_string(i) + ".txt",
+                      levelFile(3, 1, "024", 0, 0, "Caption " + std::to_string(i)));
+        list({"level1.txt", "level2.txt", "level3.txt"});
+    }
+
+    void list(std::initializer_list<const char*> names) { dir.write(kLevelListFile, levelList(names)); }
+
+    void startGame(const char* password = "") {
+        testconsole::type(password);
+        testconsole::key(13);
+        ASSERT_EQ(runUntilEnd([&] { game = std::make_unique<Game>(); }), -2);
+    }
+
+    // Plays the queued keys; the exit code, or -1 when the script ran out.
+    int play() { return runUntilEnd([&] { runTurnLoop(*game); }); }
+
+    void completeLevel() { testconsole::keys({'M', 'M'}); }
+
+    ScratchDir dir;
+    std::unique_ptr<Game> game;
+};
+
+}  // namespace
+
+TEST_F(Progression, CompletingLevelsShowsTheNextPassword) {
+    startGame();
+    const struct {
+        const char* password;
+        int level;
+    } next[] = {{"opal", 2}, {"wren", 3}};
+    for (const auto& n : next) {
+        completeLevel();
+        ASSERT_EQ(play(), -1);
+        EXPECT_EQ(game->currentLevelIndex(), n.level - 1);
+        EXPECT_EQ(text(22, 8, 10), "Way to go!") << screenDump();
+        EXPECT_EQ(row(10), std::string("                 Password: ") + n.password);
+        EXPECT_EQ(row(12), "                             Level " + std::to_string(n.level));
+        EXPECT_EQ(row(14), "       Caption " + std::to_string(n.level));
+        EXPECT_EQ(attributeAt(17, 10), 14);
+    }
+}
+
+TEST_F(Progression, HitPointsCarryOver) {
+    startGame();
+    completeLevel();
+    ASSERT_EQ(play(), -1);
+    EXPECT_EQ(game->currentPlayer().hp, 95);
+    EXPECT_EQ(game->currentPlayer().x, 0);
+    testconsole::key(32);  // the first turn on level 2 rests: more than 5 s since the last gain
+    ASSERT_EQ(play(), -1);
+    EXPECT_EQ(text(40, 5, 6), "HP: 96");
+}
+
+TEST_F(Progression, LevelsAfterTheThirdHaveNoPassword) {
+    list({"level1.txt", "level2.txt", "level3.txt", "level4.txt"});
+    startGame("wren");
+    completeLevel();
+    ASSERT_EQ(play(), -1);
+    EXPECT_EQ(row(10), "                 Password:");
+    EXPECT_EQ(row(12), "                             Level 4");
+}
+
+TEST_F(Progression, AMissingNextLevelFileShowsTheMessageThenItsScreen) {
+    list({"level1.txt", "nowhere.txt", "level3.txt"});
+    startGame();
+    completeLevel();
+    testconsole::key(' ');  // for the pause
+    ASSERT_EQ(play(), -1);
+    EXPECT_EQ(row(10), "                 Password: opal");
+    EXPECT_EQ(row(14), "");
+    EXPECT_EQ(game->level(1).width, 0);
+}
+
+namespace {
+
+const char* const kVictory[] = {
+    R"(    _    _                 _              _               _    )",
+    R"(    \\  //  ___   _  _     \\            //   O          | |     )",
+    R"(     \\//  // \\  \||/      \\    /\    //    _          | | )",
+    R"(      //   || ||  ||||       \\  //\\  //    | |   ||/\  |_|    )",
+    R"(     //    || ||  |\/|        \\//  \\//     | |   ||/\\  _      )",
+    R"(    //     \\_//  \__/         \/    \/      | |   || || |_|    )",
+};
+
+const char* const kGameOver[] = {
+    R"(       __)",
+    R"(     //__\           _  _   ___      __   _      _  ___   ___)",
+    R"(    //  _     /\    / \/ \ /___/    //\\  \\    // /___/ /   \)",
+    R"(    || |_\   /  \   |/\/\| |__     //  \\  \\  //  |___  | O /)",
+    "     \\\\__|| /    \\  ||  || |___    \\\\  //   \\\\//   |___  ||\u00AF\\",
+    R"(      \__/ / _/\_ \ |_\/_| \___\    \\//     \/    \___\ |/ \\)",
+};
+
+std::string rtrim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+TEST_F(Progression, TheLastLevelEndsWithYouWin) {
+    for (const char* password : {"", "wren"}) {
+        testconsole::reset();
+        startGame(password);
+        const int levelsToGo = password[0] == '\0' ? 3 : 1;
+        for (int i = 0; i < levelsToGo; ++i) completeLevel();
+        testconsole::key(' ');  // for the pause
+        ASSERT_EQ(play(), 0) << password;
+        for (int r = 0; r < 6; ++r) EXPECT_EQ(row(r), rtrim(kVictory[r])) << password << " row " << r;
+        EXPECT_EQ(text(0, 6, 66), std::string(66, ' '));
+        EXPECT_EQ(row(7), "Press any key to continue . . .");
+        EXPECT_EQ(attributeAt(4, 1), 14);
+        EXPECT_EQ(testconsole::pending(), 0u);
+    }
+}
+
+TEST_F(Progression, ASingleLevelListEndsWithYouWin) {
+    list({"level1.txt"});
+    startGame();
+    completeLevel();
+    testconsole::key(' ');
+    ASSERT_EQ(play(), 0);
+    EXPECT_EQ(row(0), rtrim(kVictory[0]));
+}
+
+TEST_F(Progression, RunningOutOfHitPointsEndsWithGameOver) {
+    startGame();
+    game->currentPlayer().hp = 5;
+    testconsole::keys({'M', ' '});  // onto the flame; then a key for the pause
+    ASSERT_EQ(play(), 0);
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(row(r), kGameOver[r]) << "row " << r;
+    EXPECT_EQ(testconsole::screen().cell(59, 4).ch, U'\u00AF');
+    EXPECT_EQ(row(6), "");  // the blank line before the prompt
+    EXPECT_EQ(row(7), "Press any key to continue . . .");
+    EXPECT_EQ(attributeAt(7, 0), 14);
+}
+
+TEST_F(Progression, DyingOnTheExitIsGameOver) {
+    dir.write("level1.txt", levelFile(3, 1, "024", 1, 0, "On fire"));
+    startGame();
+    game->currentPlayer().hp = 0;
+    testconsole::keys({'M', ' '});  // onto the exit with no hit points; a key for the pause
+    ASSERT_EQ(play(), 0);
+    EXPECT_EQ(row(1), kGameOver[1]);
+}
