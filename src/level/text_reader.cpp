@@ -3,24 +3,24 @@
 #include <limits>
 #include <string>
 
-int TextReader::peek() {
+// peek and bump run once per character of a map line: inline, on a buffer looked up once per read.
+inline int TextReader::peek(std::streambuf& buffer) {
     if (pendingCarriageReturn_) return '\r';
-    std::streambuf* buffer = in_->rdbuf();
-    const int c = buffer->sgetc();
+    const int c = buffer.sgetc();
     if (c != '\r') return c;
     // Text mode: look past the carriage return; before a newline it is not seen.
-    const int next = buffer->snextc();
+    const int next = buffer.snextc();
     if (next == '\n') return '\n';
     pendingCarriageReturn_ = true;
     return '\r';
 }
 
-void TextReader::bump() {
+inline void TextReader::bump(std::streambuf& buffer) {
     if (pendingCarriageReturn_) {
         pendingCarriageReturn_ = false;  // already taken from the stream by peek
         return;
     }
-    in_->rdbuf()->sbumpc();
+    buffer.sbumpc();
 }
 
 bool TextReader::read(char* out, std::int64_t size, char delimiter) {
@@ -35,19 +35,20 @@ bool TextReader::read(char* out, std::int64_t size, char delimiter, std::int64_t
         in_ = nullptr;
         return false;
     }
+    std::streambuf& buffer = *in_->rdbuf();
     const int stop = static_cast<unsigned char>(delimiter);
     constexpr int kEnd = std::char_traits<char>::eof();
     std::int64_t stored = 0;  // counted as the field counts them
     std::int64_t kept = 0;
     bool extracted = false;
     for (;;) {
-        const int c = peek();
+        const int c = peek(buffer);
         if (c == kEnd) {
             if (!extracted) in_ = nullptr;
             break;
         }
         if (c == stop) {
-            bump();
+            bump(buffer);
             break;
         }
         if (stored == size - 1) {
@@ -56,7 +57,7 @@ bool TextReader::read(char* out, std::int64_t size, char delimiter, std::int64_t
         }
         if (kept < keep) out[kept++] = static_cast<char>(c);
         ++stored;
-        bump();
+        bump(buffer);
         extracted = true;
     }
     out[kept] = '\0';

@@ -30,8 +30,8 @@ public:
     std::int64_t lastLength() const { return lastLength_; }
 
 private:
-    int peek();
-    void bump();
+    int peek(std::streambuf& buffer);
+    void bump(std::streambuf& buffer);
 
     std::istream* in_ = nullptr;
     bool pendingCarriageReturn_ = false;
