@@ -1,0 +1,24 @@
+#include "fixture_game.h"
+
+#include "console/test_console.h"
+#include "fixture_levels.h"
+#include "scratch_dir.h"
+
+namespace bench {
+
+std::unique_ptr<Game> roomGame(int width, int height) {
+    const ScratchDir dir;
+    dir.write("initialator.txt", "1\nroom.txt\n");
+    dir.write("room.txt", roomLevel(width, height));
+    testconsole::reset();
+    testconsole::key(13);  // Enter at the password prompt: a new game
+    auto game = std::make_unique<Game>();
+    viewRoom(game->level(0));
+    return game;
+}
+
+int nextMove(const Game& game, int width, int /*height*/) {
+    return game.currentPlayer().x == startColumn(width) ? kKeyRight : kKeyLeft;
+}
+
+}  // namespace bench

@@ -1,0 +1,314 @@
+#!/usr/bin/env python3
+"""What the real game costs a real terminal: the labyrinth program runs in a pty of 80 x 25
+(TERM=xterm-256color, real ncurses), and this script plays it like a player while counting
+every byte the game sends and every millisecond it takes.
+
+Figures:
+  - bytes per move turn that does not scroll the view, per move turn that scrolls it, per timed
+    turn while standing still, and per full repaint (as after a resize);
+  - key -> frame latency: from writing the key to the pty until the frame's last byte has been
+    read, median and 99th percentile;
+  - CPU used while the game waits 10 s with no key (its timed turns included).
+
+  bench/terminal.py [--program build/labyrinth] [--keys 200] [--wait 10] [--check] [--json FILE]
+
+With --check the byte and CPU figures are held to generous bounds (a non-scrolling move turn
+under 1 KB, waiting CPU under 5 %) and the exit status says whether they were met. Latency is
+reported, never checked: it depends on the machine's load.
+"""
+
+import argparse
+import fcntl
+import json
+import os
+import pty
+import select
+import shutil
+import signal
+import statistics
+import struct
+import sys
+import tempfile
+import termios
+import time
+
+COLUMNS, ROWS = 80, 25
+TERM = "xterm-256color"
+# Output quiet for this long after a key means the frame is complete.
+QUIET = 0.02
+
+# The level: rooms of 12 x 8 side by side, joined by one corridor along row 3, so the player can
+# walk right for hundreds of squares with the view scrolling at every step. Flames, secret walls,
+# a medkit and the exit fill the rooms around the corridor, never on it.
+ROOM = [
+    "111111111111",
+    "100020003001",
+    "102000000041",
+    "000000000000",
+    "100600020001",
+    "100000000001",
+    "103000200031",
+    "111111111111",
+]
+ROOMS = 40
+START = (3, 3)
+
+
+def level_file():
+    width = len(ROOM[0]) * ROOMS
+    rows = [line * ROOMS for line in ROOM]
+    # The corridor is closed at both ends of the level.
+    rows[START[1]] = "1" + rows[START[1]][1:-1] + "1"
+    return "%d\n%d\n%s\n%d %d\nA corridor for measuring\n" % (
+        width, len(rows), "".join(rows), START[0], START[1])
+
+
+def arrow_keys():
+    """What the terminal sends for the cursor keys in keypad mode, as ncurses reads them."""
+    try:
+        import curses
+        null = os.open(os.devnull, os.O_WRONLY)
+        try:
+            curses.setupterm(TERM, null)
+        finally:
+            os.close(null)
+        right, left = curses.tigetstr("kcuf1"), curses.tigetstr("kcub1")
+        if right and left:
+            return right, left
+    except Exception:
+        pass
+    return b"\x1bOC", b"\x1bOD"
+
+
+def set_size(fd, columns, rows):
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+
+
+class Game:
+    """The program on a pty, with everything it writes read and counted."""
+
+    def __init__(self, program, folder):
+        pid, fd = pty.fork()
+        if pid == 0:
+            try:
+                set_size(sys.stdout.fileno(), COLUMNS, ROWS)
+                os.chdir(folder)
+                env = dict(os.environ, TERM=TERM, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+                os.execve(program, [program], env)
+            finally:
+                os._exit(127)
+        self.pid, self.fd = pid, fd
+        self.screen = b""  # everything read so far, for finding text in it
+
+    def read_for(self, seconds):
+        """Reads for that long; returns the bursts of output, each as its byte count."""
+        bursts, last = [], None
+        end = time.monotonic() + seconds
+        while True:
+            left = end - time.monotonic()
+            if left <= 0:
+                break
+            ready, _, _ = select.select([self.fd], [], [], left)
+            if ready:
+                chunk = self._read()
+                now = time.monotonic()
+                if last is None or now - last > QUIET:
+                    bursts.append(0)
+                bursts[-1] += len(chunk)
+                last = now
+        return bursts
+
+    def read_frame(self, first_wait=2.0):
+        """Reads one burst of output: waits for its first byte, then until the output has been
+        quiet for QUIET seconds. Returns the bytes and the time its last byte was read."""
+        data, last = b"", None
+        timeout = first_wait
+        while True:
+            ready, _, _ = select.select([self.fd], [], [], timeout)
+            if not ready:
+                break
+            data += self._read()
+            last = time.monotonic()
+            timeout = QUIET
+        return data, last
+
+    def wait_for(self, text, seconds):
+        end = time.monotonic() + seconds
+        while text not in self.screen:
+            left = end - time.monotonic()
+            if left <= 0:
+                raise RuntimeError("the game never showed %r" % text)
+            ready, _, _ = select.select([self.fd], [], [], left)
+            if ready:
+                self._read()
+
+    def key(self, data):
+        """Sends a key; returns the frame it caused and the key -> frame latency in seconds."""
+        sent = time.monotonic()
+        os.write(self.fd, data)
+        frame, last = self.read_frame()
+        if not frame:
+            raise RuntimeError("no frame came after the key %r" % data)
+        return frame, last - sent
+
+    def cpu_seconds(self):
+        # schedstat counts nanoseconds on the CPU; stat's clock ticks are the fallback.
+        try:
+            with open("/proc/%d/schedstat" % self.pid) as f:
+                return int(f.read().split()[0]) / 1e9
+        except OSError:
+            with open("/proc/%d/stat" % self.pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def resize(self, columns, rows):
+        # Setting the size on the pty sends SIGWINCH to the game, as a terminal emulator's does.
+        set_size(self.fd, columns, rows)
+
+    def stop(self):
+        try:
+            os.kill(self.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        try:
+            while select.select([self.fd], [], [], 0.5)[0]:
+                if not self._read():
+                    break
+        except OSError:
+            pass
+        os.waitpid(self.pid, 0)
+        os.close(self.fd)
+
+    def _read(self):
+        try:
+            chunk = os.read(self.fd, 65536)
+        except OSError:  # the program has ended
+            chunk = b""
+        self.screen = (self.screen + chunk)[-65536:]
+        return chunk
+
+
+def percentile(values, fraction):
+    ordered = sorted(values)
+    index = min(len(ordered) - 1, max(0, int(round(fraction * (len(ordered) - 1)))))
+    return ordered[index]
+
+
+def measure(program, keys, wait):
+    right, left = arrow_keys()
+    folder = tempfile.mkdtemp(prefix="labyrinth-terminal-")
+    try:
+        with open(os.path.join(folder, "initialator.txt"), "w") as f:
+            f.write("1\ncorridor.txt\n")
+        with open(os.path.join(folder, "corridor.txt"), "w") as f:
+            f.write(level_file())
+        game = Game(program, folder)
+        try:
+            return play(game, keys, wait, right, left)
+        finally:
+            game.stop()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def play(game, keys, wait, right, left):
+    game.wait_for(b"Enter password", 10)
+    game.read_frame(0.2)
+    os.write(game.fd, b"\r")
+    # The level screen stays 3 s; the first turn is timed, 1 s after it.
+    game.wait_for(b"HP:", 10)
+    game.read_frame(0.2)
+
+    # Move turns that do not scroll: back and forth between the start square and the next.
+    move_bytes, move_latency = [], []
+    for i in range(keys):
+        frame, latency = game.key(right if i % 2 == 0 else left)
+        move_bytes.append(len(frame))
+        move_latency.append(latency)
+    if keys % 2:
+        game.key(left)
+
+    # Move turns that scroll: walk right along the corridor. Up to column 9 the view stays; from
+    # column 10 on, every step scrolls it one column.
+    for _ in range(10 - START[0]):
+        game.key(right)
+    scroll_bytes, scroll_latency = [], []
+    for _ in range(min(keys, len(ROOM[0]) * ROOMS - 12)):
+        frame, latency = game.key(right)
+        scroll_bytes.append(len(frame))
+        scroll_latency.append(latency)
+
+    # Standing still: nothing but timed turns, one a second.
+    game.read_frame(0.1)
+    cpu_before = game.cpu_seconds()
+    started = time.monotonic()
+    timed = game.read_for(wait)
+    elapsed = time.monotonic() - started
+    cpu = game.cpu_seconds() - cpu_before
+    if not timed:
+        raise RuntimeError("no timed turn came in %.1f s" % elapsed)
+
+    # Full repaints: resize and back; each resize paints the whole screen anew.
+    repaint_bytes = []
+    for _ in range(3):
+        game.resize(COLUMNS + 1, ROWS + 1)
+        game.read_frame()
+        game.resize(COLUMNS, ROWS)
+        frame, _ = game.read_frame()
+        repaint_bytes.append(len(frame))
+
+    move = statistics.mean(move_bytes)
+    repaint = statistics.median(repaint_bytes)
+    return {
+        "term": TERM,
+        "keys": keys,
+        "move_turn_bytes": round(move, 1),
+        "move_turn_bytes_max": max(move_bytes),
+        "scroll_turn_bytes": round(statistics.mean(scroll_bytes), 1),
+        "timed_turn_bytes": round(statistics.mean(timed), 1),
+        "timed_turns": len(timed),
+        "repaint_bytes": repaint,
+        "move_turn_share_of_repaint": round(move / repaint, 4),
+        "move_latency_ms_median": round(statistics.median(move_latency) * 1000, 3),
+        "move_latency_ms_p99": round(percentile(move_latency, 0.99) * 1000, 3),
+        "scroll_latency_ms_median": round(statistics.median(scroll_latency) * 1000, 3),
+        "scroll_latency_ms_p99": round(percentile(scroll_latency, 0.99) * 1000, 3),
+        "wait_seconds": round(elapsed, 2),
+        "wait_cpu_percent": round(100 * cpu / elapsed, 3),
+    }
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--program", default=os.path.join(here, "..", "build", "labyrinth"))
+    parser.add_argument("--keys", type=int, default=200, help="keys per kind of move turn")
+    parser.add_argument("--wait", type=float, default=10.0, help="seconds of waiting for CPU")
+    parser.add_argument("--check", action="store_true", help="hold bytes and CPU to bounds")
+    parser.add_argument("--json", help="also write the figures to this file")
+    args = parser.parse_args()
+
+    figures = measure(os.path.abspath(args.program), args.keys, args.wait)
+    for name, value in figures.items():
+        print("%-28s %s" % (name, value))
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump(figures, f, indent=2)
+
+    if args.check:
+        failures = []
+        if figures["move_turn_bytes_max"] >= 1024:
+            failures.append("a move turn that does not scroll sent %d bytes (bound: under 1024)"
+                            % figures["move_turn_bytes_max"])
+        if figures["wait_cpu_percent"] >= 5:
+            failures.append("waiting used %.2f %% of a core (bound: under 5 %%)"
+                            % figures["wait_cpu_percent"])
+        for failure in failures:
+            print("FAIL: " + failure, file=sys.stderr)
+        if failures:
+            sys.exit(1)
+        print("terminal checks passed")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,41 @@
+// Runs a number of turns on a generated level with callgrind's collection switched on only
+// around them, so that `valgrind --tool=callgrind --collect-atstart=no` counts the instructions
+// of the turns alone. Instruction counts do not depend on the machine's load, which makes them
+// the fair way to compare a turn on a small level with one on a huge level.
+//
+//   turn_count WIDTH HEIGHT TURNS move|timed
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/test_console.h"
+#include "fixture_game.h"
+
+int main(int argc, char** argv) {
+    if (argc != 5 || (std::strcmp(argv[4], "move") != 0 && std::strcmp(argv[4], "timed") != 0)) {
+        std::fprintf(stderr, "usage: turn_count WIDTH HEIGHT TURNS move|timed\n");
+        return 2;
+    }
+    const int width = std::atoi(argv[1]);
+    const int height = std::atoi(argv[2]);
+    const int turns = std::atoi(argv[3]);
+    const bool move = std::strcmp(argv[4], "move") == 0;
+    auto game = bench::roomGame(width, height);
+    // One turn before counting, so that first-use costs are not part of the figure.
+    game->handleKey(0);
+    CALLGRIND_TOGGLE_COLLECT;
+    for (int i = 0; i < turns; ++i) {
+        if (move) {
+            game->handleKey(bench::nextMove(*game, width, height));
+        } else {
+            testconsole::advance(kTurnIntervalMs);
+            game->handleKey(0);
+        }
+    }
+    CALLGRIND_TOGGLE_COLLECT;
+    std::printf("%d turns, player at %d,%d, hp %d\n", turns, game->currentPlayer().x,
+                game->currentPlayer().y, game->currentPlayer().hp);
+    return 0;
+}
