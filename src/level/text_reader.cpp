@@ -1,5 +1,6 @@
 #include "level/text_reader.h"
 
+#include <ios>
 #include <limits>
 #include <string>
 
@@ -41,24 +42,30 @@ bool TextReader::read(char* out, std::int64_t size, char delimiter, std::int64_t
     std::int64_t stored = 0;  // counted as the field counts them
     std::int64_t kept = 0;
     bool extracted = false;
-    for (;;) {
-        const int c = peek(buffer);
-        if (c == kEnd) {
-            if (!extracted) in_ = nullptr;
-            break;
-        }
-        if (c == stop) {
+    // A file stream throws when reading fails (a directory opened as a file, a failing disk):
+    // the input ends there, and the reader fails as at the end of the input.
+    try {
+        for (;;) {
+            const int c = peek(buffer);
+            if (c == kEnd) {
+                if (!extracted) in_ = nullptr;
+                break;
+            }
+            if (c == stop) {
+                bump(buffer);
+                break;
+            }
+            if (stored == size - 1) {
+                in_ = nullptr;
+                break;
+            }
+            if (kept < keep) out[kept++] = static_cast<char>(c);
+            ++stored;
             bump(buffer);
-            break;
+            extracted = true;
         }
-        if (stored == size - 1) {
-            in_ = nullptr;
-            break;
-        }
-        if (kept < keep) out[kept++] = static_cast<char>(c);
-        ++stored;
-        bump(buffer);
-        extracted = true;
+    } catch (const std::ios_base::failure&) {
+        in_ = nullptr;
     }
     out[kept] = '\0';
     lastLength_ = kept;

@@ -1,0 +1,53 @@
+// A name in the level list (or the list itself) may be a directory. It opens as a file stream
+// on Linux but every read of it fails, and the file stream throws; found by the start-up fuzzer
+// with a level list naming "/". The reader must take it as the end of the input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "game/game.h"
+#include "level/level.h"
+#include "level/text_reader.h"
+#include "player/player.h"
+#include "support.h"
+
+TEST(ReadError, AFieldReadFromADirectoryFailsTheReader) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir.path() / "folder");
+    std::ifstream in("folder", std::ios::binary);
+    TextReader reader(in);
+    char field[kNumberFieldSize] = {'x', 'x', 'x', 'x', 'x'};
+    EXPECT_FALSE(reader.read(field, kNumberFieldSize));
+    EXPECT_TRUE(reader.failed());
+    EXPECT_STREQ(field, "");
+    EXPECT_FALSE(reader.read(field, kNumberFieldSize));
+}
+
+TEST(ReadError, ALevelThatIsADirectoryLoadsWithoutCells) {
+    ScratchDir dir;
+    testconsole::reset();
+    std::filesystem::create_directory(dir.path() / "folder");
+    dir.write(kLevelListFile, levelList({"folder", "folder", "folder"}));
+    testconsole::key(13);
+    std::unique_ptr<Game> game;
+    ASSERT_EQ(runUntilEnd([&] { game = std::make_unique<Game>(); }), -2) << screenDump();
+    Level& level = game->level(0);
+    EXPECT_EQ(level.width, 0);
+    EXPECT_EQ(level.height, 0);
+    EXPECT_EQ(level.tileAt(0, 0), nullptr);
+    EXPECT_STREQ(game->currentCaption(), "");
+    // Play goes on on the empty level.
+    testconsole::key(13);
+    EXPECT_EQ(runUntilEnd([&] { game->handleKey(kKeyRight); }), -2);
+}
+
+TEST(ReadError, ALevelListThatIsADirectoryNamesNoLevels) {
+    ScratchDir dir;
+    testconsole::reset();
+    std::filesystem::create_directory(dir.path() / kLevelListFile);
+    testconsole::key(' ');  // for the pause
+    EXPECT_EQ(runUntilEnd([] { Game game; }), 1);
+    EXPECT_EQ(row(1), "The level list names no levels");
+}
