@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The bundled levels must pass the level checker without an error or a warning.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+checker="${LABYRINTH_CHECK:-$root/build/labyrinth-check}"
+if [ ! -x "$checker" ]; then
+  echo "tools/ci.sh: $checker is missing; build the tree first (./run-tests does)" >&2
+  exit 1
+fi
+status=0
+output="$("$checker" "$root/levels/")" || status=$?
+printf '%s\n' "$output"
+if [ "$status" -ne 0 ] || grep -qE ': (error|warning): ' <<<"$output"; then
+  echo "tools/ci.sh: the bundled levels have errors or warnings" >&2
+  exit 1
+fi
+echo "tools/ci.sh: the bundled levels pass the level checker"
