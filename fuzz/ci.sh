@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (ASan + UBSan + libFuzzer) in build-fuzz and runs each for
+# FUZZ_SECONDS (60 unless set) in parallel, from the committed seed corpus. Any crash, leak,
+# sanitizer report, broken invariant or slow input fails the stage; the input that did it is
+# left in build-fuzz/artifacts/ and printed in hex.
+#
+# The harnesses change into a private temporary directory at start, so every path handed to
+# them is absolute.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+seconds=${FUZZ_SECONDS:-60}
+build=$root/build-fuzz
+targets=(level_reader startup playthrough)
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DLABYRINTH_FUZZ=ON \
+  -DLABYRINTH_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]/#/fuzz_}"
+
+artifacts=$build/artifacts
+logs=$build/logs
+rm -rf "$artifacts" "$logs"
+mkdir -p "$artifacts" "$logs"
+
+pids=()
+for target in "${targets[@]}"; do
+  # New inputs go to a scratch corpus; the committed seeds are only read.
+  work=$build/corpus/$target
+  mkdir -p "$work"
+  "$build/fuzz/fuzz_$target" "$work" "$root/fuzz/corpus/$target" \
+    -dict="$root/fuzz/labyrinth.dict" -max_total_time="$seconds" -timeout=10 \
+    -rss_limit_mb=1024 -max_len=2048 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/$target-" >"$logs/$target.log" 2>&1 &
+  pids+=($!)
+done
+
+failed=0
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  if wait "${pids[$i]}"; then
+    stats=$(grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$logs/$target.log" |
+            sed 's/^stat:://' | tr '\n' ' ')
+    echo "fuzz_$target: no finding; $stats"
+  else
+    failed=1
+    echo "fuzz_$target: FINDING"
+    tail -n 60 "$logs/$target.log"
+  fi
+done
+for artifact in "$artifacts"/*; do
+  [ -e "$artifact" ] || continue
+  echo "--- $artifact"
+  od -A d -t x1z "$artifact" | head -n 40
+done
+exit "$failed"
