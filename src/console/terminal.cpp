@@ -5,6 +5,7 @@
 // is restored on every way out: normal exit, Ctrl-C, SIGTERM, SIGHUP and the crash signals.
 // The game's headers come first: term.h defines macros (newline among them) that would clash.
 #include "console/backend.h"
+#include "console/blank_colours.h"
 #include "console/display.h"
 #include "console/terminal_colors.h"
 #include "console/terminal_keys.h"
@@ -124,14 +125,14 @@ void showHint() {
     terminal.shownValid = false;
 }
 
-void setCell(int row, int column, const Cell& cell) {
+void setCell(int row, int column, const Cell& cell, std::uint16_t attribute) {
     char32_t ch = displayChar(cell.ch);
     if (!terminal.utf8 && ch > 0x7E) ch = U'?';
     if (terminal.utf8 && ch > 0x7E && wcwidth(static_cast<wchar_t>(ch)) != 1) ch = 0xFFFD;
     wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
     unsigned attrs;
     short pair;
-    terminal::colourFor(cell.attribute, attrs, pair);
+    terminal::colourFor(attribute, attrs, pair);
     cchar_t out;
     setcchar(&out, text, attrs, pair, nullptr);
     mvadd_wch(row, column, &out);
@@ -145,10 +146,13 @@ void draw() {
     }
     const Screen& screen = *terminal.screen;
     for (int row = 0; row < kRows; ++row) {
+        const Cell* cells = &screen.cell(0, row);
+        std::uint16_t attributes[kColumns];
+        blankColours(cells, attributes);
         for (int column = 0; column < kColumns; ++column) {
-            const Cell& cell = screen.cell(column, row);
+            const Cell& cell = cells[column];
             if (terminal.shownValid && terminal.shown[row][column] == cell) continue;
-            setCell(row, column, cell);
+            setCell(row, column, cell, attributes[column]);
             terminal.shown[row][column] = cell;
         }
     }
