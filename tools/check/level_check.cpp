@@ -251,13 +251,14 @@ private:
                                            " hit points to reach the exit (" + kNoResting + ")");
             return;
         }
-        const std::string upper =
-            p.leastHpUpper > kMaxHp ? std::string("more than 100") : std::to_string(p.leastHpUpper);
-        report_.note(result.start,
-                     "with " + plural(p.medkits, "medkit", "medkits") +
-                         " an exact search is too large: a player must arrive with at least " +
-                         std::to_string(p.leastHp) + " and at most " + upper +
-                         " hit points to reach the exit (" + kNoResting + ")");
+        const std::string upper = p.leastHpUpper > kMaxHp
+                                      ? "; no way is known that needs no medkit"
+                                      : ", and at most " + std::to_string(p.leastHpUpper);
+        report_.note(result.start, "with " + plural(p.medkits, "medkit", "medkits") +
+                                       " an exact search is too large: a player must arrive with "
+                                       "at least " +
+                                       std::to_string(p.leastHp) + " hit points to reach the exit" +
+                                       upper + " (" + kNoResting + ")");
     }
 
     const SourceText& text_;
