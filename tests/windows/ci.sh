@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The Windows build: cross-builds the 64-bit and the 32-bit program with mingw-w64, checks that
+# each needs only KERNEL32.dll and msvcrt.dll, packs the 64-bit ZIP, and plays the 64-bit program
+# under wine (e2e.py). The 32-bit program is built and linked only: this wine has no 32-bit side.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+jobs=$(nproc 2>/dev/null || echo 2)
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+
+for flavour in 64:x86_64 32:i686; do
+  bits=${flavour%%:*} arch=${flavour#*:}
+  dir=build-win$bits
+  echo "-- $dir ($arch)"
+  cmake -S . -B "$dir" "${generator[@]}" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$dir" -j "$jobs" >/dev/null
+  test -f "$dir/labyrinth.exe"
+  dlls=$("$arch-w64-mingw32-objdump" -p "$dir/labyrinth.exe" | awk '/DLL Name:/ {print $3}' | sort | tr '\n' ' ')
+  echo "   labyrinth.exe imports: $dlls"
+  if [ "$dlls" != "KERNEL32.dll msvcrt.dll " ]; then
+    echo "labyrinth.exe must need only KERNEL32.dll and msvcrt.dll" >&2
+    exit 1
+  fi
+done
+
+(cd build-win64 && cpack -G ZIP >/dev/null)
+zip=$(ls build-win64/labyrinth-*-win64.zip)
+python3 - "$zip" <<'PY'
+import sys, zipfile
+names = {n.split("/", 1)[-1] for n in zipfile.ZipFile(sys.argv[1]).namelist()}
+missing = {"labyrinth.exe", "initialator.txt"} - names
+if missing:
+    sys.exit(f"{sys.argv[1]} lacks {', '.join(sorted(missing))}")
+print(f"-- {sys.argv[1]}: {len(names)} files")
+PY
+
+timeout 300 python3 tests/windows/e2e.py build-win64/labyrinth.exe tests/windows/fixtures
