@@ -13,6 +13,18 @@ seconds=${FUZZ_SECONDS:-60}
 build=$root/build-fuzz
 targets=(level_reader startup playthrough)
 
+# Debian's clang only recommends its sanitizer and libFuzzer runtimes; without them nothing links.
+probe=$(mktemp -d)
+trap 'rm -rf "$probe"' EXIT
+echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+  >"$probe/probe.cpp"
+if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null; then
+  package=libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev
+  echo "== installing $package"
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "$package" </dev/null
+fi
+
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DLABYRINTH_FUZZ=ON \
   -DLABYRINTH_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]/#/fuzz_}"
