@@ -104,7 +104,11 @@ void showCursor(bool visible) {
     windowsConsole.cursorShown = visible;
 }
 
-// Puts the console back as the game found it, cursor visible. The caller holds the lock.
+BOOL WINAPI onControl(DWORD event);
+
+// Puts the console back as the game found it, cursor visible. The caller holds the lock. The
+// control handler goes too: once the console is restored there is nothing left for it to do,
+// and it must not run while the process's statics are torn down.
 void restoreLocked() {
     if (!windowsConsole.active) return;
     windowsConsole.active = false;
@@ -112,6 +116,7 @@ void restoreLocked() {
     SetConsoleTextAttribute(windowsConsole.hConsole, windowsConsole.savedAttribute);
     if (windowsConsole.inputModeSaved)
         SetConsoleMode(windowsConsole.input, windowsConsole.savedInputMode);
+    SetConsoleCtrlHandler(onControl, FALSE);
 }
 
 void restore() {
