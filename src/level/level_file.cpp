@@ -66,17 +66,17 @@ Caption Level::read(TextReader& reader) {
 }
 
 void Level::buildTiles(const char* map, std::int64_t length) {
-    // Cells the map line does not reach stay floor.
-    for (std::int32_t row = 0; row < height; ++row) {
-        if (tiles) {
-            for (std::int32_t col = 0; col < width; ++col) {
-                const std::int64_t index = std::int64_t{row} * width + col;
-                if (index >= length) break;
-                const char c = map[index];
-                tiles[index].setType(static_cast<signed char>(c) - '0');
-                if (c == '1') tiles[index].setSolid(true);
-            }
+    // The map is row after row with nothing between rows, so the cells fill in one straight run:
+    // a loop the compiler can keep tight for maps of millions of cells. Cells the map line does
+    // not reach stay floor.
+    if (tiles) {
+        const std::int64_t cells = std::int64_t{width} * height;
+        const std::int64_t reached = length < cells ? length : cells;
+        for (std::int64_t index = 0; index < reached; ++index) {
+            const char c = map[index];
+            tiles[index].setType(static_cast<signed char>(c) - '0');
+            tiles[index].setSolid(c == '1');
         }
-        console::newline();
     }
+    for (std::int32_t row = 0; row < height; ++row) console::newline();
 }
