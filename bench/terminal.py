@@ -263,6 +263,7 @@ def play(game, keys, wait, right, left):
         "term": TERM,
         "keys": keys,
         "move_turn_bytes": round(move, 1),
+        "move_turn_bytes_median": statistics.median(move_bytes),
         "move_turn_bytes_max": max(move_bytes),
         "scroll_turn_bytes": round(statistics.mean(scroll_bytes), 1),
         "timed_turn_bytes": round(statistics.mean(timed), 1),

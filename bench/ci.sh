@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The performance stage of CI: every benchmark builds and runs in a short mode, a turn's
+# instruction count must not grow with the level, and the real program on a pty must send little
+# for a move turn and use almost no CPU while it waits. Bounds are generous and nothing here times
+# the wall clock: only bytes, instruction counts and CPU shares are checked.
+#
+#   bench/ci.sh [build-dir]      (default: build, as ./run-tests configures it)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../build}" && pwd)
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+echo "-- benchmarks, short mode"
+for program in turn_bench load_bench present_bench; do
+  [ -x "$build/bench/$program" ] || { echo "missing $build/bench/$program (LABYRINTH_BENCH=ON?)"; exit 1; }
+  "$build/bench/$program" --benchmark_min_time=0.01 \
+    --benchmark_out="$out/$program.json" --benchmark_out_format=json
+  # A benchmark that skips with an error still exits 0: look for it in the report.
+  python3 - "$out/$program.json" <<'PY'
+import json, sys
+report = json.load(open(sys.argv[1]))
+failed = [b["name"] + ": " + b.get("error_message", "") for b in report["benchmarks"]
+          if b.get("error_occurred")]
+if not report["benchmarks"] or failed:
+    sys.exit("benchmarks failed: %s" % (failed or "none ran"))
+PY
+done
+
+echo "-- instructions per turn by level size (callgrind)"
+if command -v valgrind >/dev/null; then
+  "$here/turn_instructions.py" --build "$build" --turns 100 --check 5
+else
+  echo "valgrind is not installed: skipped"
+fi
+
+echo "-- the program on a pty: bytes per turn, CPU while waiting"
+"$here/terminal.py" --program "$build/labyrinth" --keys 40 --wait 10 --check
