@@ -46,11 +46,38 @@ void checkTurn(Game& game, Observed& before) {
     FUZZ_CHECK(cursor.Y >= 0 && cursor.Y < console::kRows);
 }
 
+bool isMove(int key) {
+    return key == kKeyUp || key == kKeyLeft || key == kKeyRight || key == kKeyDown;
+}
+
+// Within one level a turn moves the player by one square at most, and only for a direction
+// key, never into a wall, and never out of the grid; the tile under the player changes the
+// hit points by one effect at most.
+void checkStep(Game& game, int key, const Player& before, std::int32_t levelBefore) {
+    if (game.currentLevelIndex() != levelBefore) return;  // the next level placed the player anew
+    const Player& player = game.currentPlayer();
+    const Level& level = game.level(levelBefore);
+    const std::int32_t dx = player.x - before.x;
+    const std::int32_t dy = player.y - before.y;
+    if (dx != 0 || dy != 0) {
+        FUZZ_CHECK(isMove(key));
+        FUZZ_CHECK((dx == 0) != (dy == 0) && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1);
+        FUZZ_CHECK(!level.isSolid(player.x, player.y));
+        if (level.tileAt(before.x, before.y) != nullptr)
+            FUZZ_CHECK(level.tileAt(player.x, player.y) != nullptr);
+    }
+    const std::int32_t change = player.hp - before.hp;
+    FUZZ_CHECK(change >= -Player::kBurnDamage && change <= Player::kHealAmount);
+}
+
 // One turn as the turn loop gives it; the ending banners and a level file that does not open
 // wait for a key, so one is always ready for them.
 void turn(Game& game, int key, Observed& observed) {
     if (testconsole::pending() == 0) testconsole::key(kEnter);
+    const Player before = game.currentPlayer();
+    const std::int32_t levelBefore = game.currentLevelIndex();
     game.handleKey(key);
+    checkStep(game, key, before, levelBefore);
     checkTurn(game, observed);
 }
 
