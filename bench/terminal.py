@@ -13,7 +13,8 @@ Figures:
   bench/terminal.py [--program build/labyrinth] [--keys 200] [--wait 10] [--check] [--json FILE]
 
 With --check the byte and CPU figures are held to generous bounds (a non-scrolling move turn
-under 1 KB, waiting CPU under 5 %) and the exit status says whether they were met. Latency is
+under 1 KB and under a quarter of a full repaint, waiting CPU under 5 %) and the exit status says
+whether they were met. Latency is
 reported, never checked: it depends on the machine's load.
 """
 
@@ -265,6 +266,7 @@ def play(game, keys, wait, right, left):
         "move_turn_bytes": round(move, 1),
         "move_turn_bytes_median": statistics.median(move_bytes),
         "move_turn_bytes_max": max(move_bytes),
+        "move_turns_over_200_bytes": sum(1 for n in move_bytes if n > 200),
         "scroll_turn_bytes": round(statistics.mean(scroll_bytes), 1),
         "timed_turn_bytes": round(statistics.mean(timed), 1),
         "timed_turns": len(timed),
@@ -301,6 +303,11 @@ def main():
         if figures["move_turn_bytes_max"] >= 1024:
             failures.append("a move turn that does not scroll sent %d bytes (bound: under 1024)"
                             % figures["move_turn_bytes_max"])
+        # Relative to this run's own repaint, so a cheaper repaint cannot hide a turn that sends
+        # the whole screen again.
+        if figures["move_turn_bytes_median"] * 4 >= figures["repaint_bytes"]:
+            failures.append("a move turn sent %s bytes, a quarter or more of a full repaint (%s)"
+                            % (figures["move_turn_bytes_median"], figures["repaint_bytes"]))
         if figures["wait_cpu_percent"] >= 5:
             failures.append("waiting used %.2f %% of a core (bound: under 5 %%)"
                             % figures["wait_cpu_percent"])
