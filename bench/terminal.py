@@ -231,7 +231,7 @@ def play(game, keys, wait, right, left):
 
     # Move turns that scroll: walk right along the corridor. Up to column 9 the view stays; from
     # column 10 on, every step scrolls it one column.
-    for _ in range(10 - START[0]):
+    for _ in range(9 - START[0]):
         game.key(right)
     scroll_bytes, scroll_latency = [], []
     for _ in range(min(keys, len(ROOM[0]) * ROOMS - 12)):
