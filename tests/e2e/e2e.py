@@ -594,14 +594,95 @@ for _term in ("tmux-256color", "xterm-256color", "xterm-16color"):
 case("colours under TERM=xterm (8 colours), no blink")(colour_case("xterm", lambda colour: colour & 7))
 
 
-@case("a burst of moves: no blank frame, no clearing, only changes sent")
+CSI = re.compile(rb"\x1b\[([?>=]?)([0-9;]*)[ -/]*([@-~])")
+OTHER_ESCAPE = re.compile(rb"\x1b(?:[()*+][0-~]|\][^\x07\x1b]*(?:\x07|\x1b\\)|[=>78DEM])")
+
+
+def rows_touched(sent, row, column):
+    """The screen rows that terminal output writes or erases on, following the cursor from
+    (row, column); and the sequences it could not follow."""
+    touched, unknown = set(), []
+    i = 0
+    while i < len(sent):
+        byte = sent[i]
+        if byte == 0x1B:
+            match = CSI.match(sent, i)
+            if match:
+                i = match.end()
+                private, params, final = (match.group(1), match.group(2).decode(),
+                                          match.group(3).decode())
+                numbers = [int(p) if p else 0 for p in params.split(";")] if params else []
+                n = numbers[0] if numbers and numbers[0] > 0 else 1
+                if private:
+                    continue  # modes (cursor, keypad, alternate screen): nothing is drawn
+                if final in "Hf":
+                    row = (numbers[0] if numbers and numbers[0] else 1) - 1
+                    column = (numbers[1] if len(numbers) > 1 and numbers[1] else 1) - 1
+                elif final == "d":
+                    row = n - 1
+                elif final in "G`":
+                    column = n - 1
+                elif final == "A":
+                    row -= n
+                elif final in "Be":
+                    row += n
+                elif final in "Ca":
+                    column += n
+                elif final == "D":
+                    column -= n
+                elif final in "KX@Pb":
+                    touched.add(row)
+                elif final == "J":
+                    mode = numbers[0] if numbers else 0
+                    touched.update(range(row, ROWS) if mode == 0 else
+                                   range(0, row + 1) if mode == 1 else range(ROWS))
+                elif final in "LMST":
+                    touched.update(range(row if final in "LM" else 0, ROWS))
+                elif final == "r":
+                    row = column = 0
+                elif final not in "mt":
+                    unknown.append(match.group(0))
+                continue
+            match = OTHER_ESCAPE.match(sent, i)
+            if match:
+                i = match.end()
+                final = match.group(0)[1:2]
+                if final in (b"D", b"E"):
+                    row += 1
+                elif final == b"M":
+                    row -= 1
+                elif final in (b"7", b"8"):
+                    unknown.append(match.group(0))
+                continue
+            unknown.append(sent[i:i + 8])
+            i += 1
+            continue
+        i += 1
+        if byte == 0x0D:
+            column = 0
+        elif byte == 0x0A:
+            row += 1
+        elif byte == 0x08:
+            column = max(0, column - 1)
+        elif byte == 0x09:
+            column = (column // 8 + 1) * 8
+        elif 0x20 <= byte < 0x80 or byte >= 0xC0:  # a character (UTF-8: its first byte)
+            touched.add(row)
+            column = min(column + 1, COLUMNS - 1)
+    return touched, unknown
+
+
+@case("a burst of moves: no blank frame, only the changed rows sent")
 def _():
     with Game("game") as game:
         start_level(game)
         game.wait(player_at(9, 9), "the player at its start")
+        freeze(game)  # nothing is drawn until the first move, so the cursor stands still
+        column, row = map(int, game.display("#{cursor_x},#{cursor_y}").split(","))
         stream = os.path.join(game.tmp, "stream")
         tmux("pipe-pane", "-O", "-t", game.name, "cat >" + shquote(stream))
         # Along row 3 inside the view, which does not scroll: columns 4 5 6 5 4 5 6 5 4 5 6 5.
+        # Only the squares of that row change (and the flame on it): console rows 9 to 11.
         moves = "Right Right Right Left Left Right Right Left Left Right Right Left".split()
         for key in moves:
             game.keys(key)
@@ -613,17 +694,19 @@ def _():
         screen = game.wait(player_at(15, 9), "the player at column 5 after the moves")
         for c in (3, 4, 6):  # the squares it left show floor and the secret wall again
             cells = tile_cells(screen, c, 3)
-            check(all(blank(x) for row in cells for x in row),
+            check(all(blank(x) for row_cells in cells for x in row_cells),
                   "tile (%d, 3) is not clean after the moves:\n%s" % (c, screen.dump()))
         time.sleep(0.2)
         tmux("pipe-pane", "-t", game.name)
         with open(stream, "rb") as f:
             sent = f.read()
-        for sequence, name in ((b"\x1b[2J", "clear screen"), (b"\x1b[J", "clear to the end"),
-                               (b"\x1b[0J", "clear to the end"), (b"\x1b[1J", "clear above"),
-                               (b"\x1bc", "terminal reset")):
-            check(sequence not in sent, "the moves sent %s (%r)" % (name, sequence))
-        check(0 < len(sent) <= 1024 * len(moves),
+        touched, unknown = rows_touched(sent, row, column)
+        check(9 in touched, "the moves reached the terminal as nothing: %r" % sent[:200])
+        check(not unknown, "the moves sent sequences this test cannot follow: %r" % unknown[:5])
+        check(touched <= {9, 10, 11},
+              "the moves wrote or erased rows %s, not only rows 9 to 11 (a blank frame or a "
+              "repaint)" % sorted(touched))
+        check(len(sent) <= 1024 * len(moves),
               "%d moves sent %d bytes, more than 1 KB a move" % (len(moves), len(sent)))
 
 
@@ -653,7 +736,7 @@ for _name, _number, _how in (("SIGINT", 2, "C-c"), ("SIGQUIT", 3, "C-\\"),
                              ("SIGTERM", 15, "kill"), ("SIGHUP", 1, "kill"),
                              ("SIGSEGV", 11, "kill"), ("SIGABRT", 6, "kill"),
                              ("SIGBUS", 7, "kill"), ("SIGFPE", 8, "kill")):
-    _by = "Ctrl-%s" % _how[2:] if _how != "kill" else "kill -%s" % _name[3:]
+    _by = "Ctrl-%s" % _how[2:].upper() if _how != "kill" else "kill -%s" % _name[3:]
     case("%s (%s) during play: status %d, terminal restored" % (_name, _by, 128 + _number))(
         signal_case(_name, _number, _how))
 case("SIGINT (Ctrl-C) at the prompt: status 130, terminal restored")(
@@ -717,7 +800,7 @@ def _():
         game.wait(lambda s: s.rows == before.rows, "the level redrawn at 80 x 25", 5)
 
 
-@case("while the terminal is too small the game is held")
+@case("while the hint shows no turn is taken; the game goes on after")
 def _():
     with Game("game") as game:
         start_level(game)
@@ -725,11 +808,12 @@ def _():
         hp = hp_of(game.wait(lambda s: hp_of(s) is not None and hp_of(s) < 100, "a burn"))
         tmux("resize-window", "-t", game.name, "-x", "60", "-y", "20")
         game.wait(hint_shown, "the hint")
-        time.sleep(3.5)
+        time.sleep(4)
         tmux("resize-window", "-t", game.name, "-x", "80", "-y", "25")
         screen = game.wait(level_drawn, "the level again", 5)
-        # One timed turn may have come between the burn and the resize; 3.5 s more would be three.
-        check(hp_of(screen) >= hp - 5,
+        # A timed turn may come between the burn and the resize, and one right after the redraw;
+        # turns during the 4 s of the hint would have taken 20 more.
+        check(hp_of(screen) >= hp - 10,
               "hit points went from %d to %d while the hint showed" % (hp, hp_of(screen)))
         game.wait(lambda s: hp_of(s) is not None and hp_of(s) < hp_of(screen),
                   "the flame to burn on", 5)
