@@ -76,6 +76,7 @@ public:
     Figures run() {
         while (figures_.turns < turns_) {
             if (!game_) start();
+            if (!game_) break;  // start-up failed, and the test with it
             turn();
         }
         game_.reset();
