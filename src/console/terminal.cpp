@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <cwchar>
 #include <deque>
 #include <exception>
@@ -98,6 +99,18 @@ extern "C" void onSignal(int signal) {
 }
 
 extern "C" void onExit() { restore(); }
+
+[[noreturn]] void hangUp() {
+    restoreFromSignal();
+    std::signal(SIGHUP, SIG_DFL);
+    std::raise(SIGHUP);
+    std::_Exit(128 + SIGHUP);
+}
+
+void idleBriefly() {
+    constexpr timespec kPause{0, 50'000'000};
+    nanosleep(&kPause, nullptr);
+}
 
 void installSignalHandlers() {
     // Installed before ncurses starts, so it leaves SIGINT and SIGTERM to us; it keeps its own
@@ -197,16 +210,19 @@ bool readInput(int milliseconds) {
         }
         timeout(wait);
         wint_t ch = 0;
+        errno = 0;
         const int result = get_wch(&ch);
         if (result == ERR) {
+            const int error = errno;
             if (wait == 0 || (milliseconds >= 0 && !terminal.tooSmall &&
                               tickCount() - start >= static_cast<std::uint32_t>(milliseconds)))
                 return false;
-            if (wait < 0 && errno != EINTR && !terminal.tooSmall) {
-                // The keyboard cannot be read: the console's key reader delivers -1.
-                terminal.pending.push_back(-1);
-                return true;
-            }
+            if (error == EINTR) continue;
+            // The read failed at once: either the terminal is gone, and the game ends as on a
+            // hang-up, or the game runs in the background, and it waits to be brought back.
+            // Either way it must not spin.
+            if (tcgetpgrp(STDIN_FILENO) == -1) hangUp();
+            idleBriefly();
             continue;
         }
         if (result == KEY_CODE_YES && ch == KEY_RESIZE) {
