@@ -212,8 +212,7 @@ class Game:
     counter = 0
     lock = threading.Lock()
 
-    def __init__(self, fixture=None, term=None, width=COLUMNS, height=ROWS, binary=BIN,
-                 viewer=False):
+    def __init__(self, fixture=None, term=None, width=COLUMNS, height=ROWS, viewer=False):
         with Game.lock:
             Game.counter += 1
             self.name = "case%d" % Game.counter
@@ -225,9 +224,8 @@ class Game:
             shutil.copytree(os.path.join(FIXTURES, fixture), self.dir)
         else:
             os.mkdir(self.dir)
-        self.width = width
         self.last = None
-        command = " ".join(shquote(a) for a in [WRAPPER, self.out, self.dir, binary, term or ""])
+        command = " ".join(shquote(a) for a in [WRAPPER, self.out, self.dir, BIN, term or ""])
         tmux("new-session", "-d", "-s", self.name, "-x", str(width), "-y", str(height), command)
         self.title = self.display("#{pane_title}")
         # capture-pane leaves out the background of cells that the program erased (with el, el1
@@ -306,7 +304,7 @@ class Game:
         return int(self.wait_file("pid", "the game's process id").strip())
 
     def exit_status(self, seconds=10):
-        return int(self.wait_file("rc", "the game to end").strip())
+        return int(self.wait_file("rc", "the game to end", seconds).strip())
 
     def check_restored(self, when):
         """After the game has ended: the terminal is back in its usual modes."""
@@ -327,10 +325,6 @@ def shquote(text):
 
 def blank(cell):
     return cell.ch == " "
-
-
-def rows_blank(screen, rows, except_row=None):
-    return all(screen.line(r) == "" for r in rows if r != except_row)
 
 
 def hp_of(screen):
