@@ -2,12 +2,12 @@
 
 #include "console/test_console.h"
 #include "fixture_levels.h"
-#include "scratch_dir.h"
+#include "scratch_dir.h"  // shared with the tests
 
 namespace bench {
 
 std::unique_ptr<Game> roomGame(int width, int height) {
-    const ScratchDir dir;
+    const ::ScratchDir dir("labyrinth-bench");
     dir.write("initialator.txt", "1\nroom.txt\n");
     dir.write("room.txt", roomLevel(width, height));
     testconsole::reset();

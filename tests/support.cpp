@@ -1,42 +1,5 @@
 #include "support.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <fstream>
-#include <stdexcept>
-
-#include <gtest/gtest.h>
-
-namespace fs = std::filesystem;
-
-ScratchDir::ScratchDir() : previous_(fs::current_path()) {
-    static std::atomic<int> counter{0};
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name()
-                                       : std::string("scratch");
-    for (char& c : name)
-        if (c == '/') c = '_';
-    path_ = fs::temp_directory_path() /
-            ("labyrinth-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-             "-" + name);
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-    fs::current_path(path_);
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    fs::remove_all(path_, ignored);
-}
-
-void ScratchDir::write(const std::string& name, std::string_view content) const {
-    std::ofstream out(path_ / name, std::ios::binary);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (!out) throw std::runtime_error("cannot write " + name);
-}
-
 std::string levelFile(int width, int height, std::string_view map, int x, int y,
                       std::string_view caption) {
     return std::to_string(width) + "\n" + std::to_string(height) + "\n" + std::string(map) +

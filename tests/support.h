@@ -3,27 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "console/test_console.h"
-
-// A fresh folder that is the working directory while the object lives.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    void write(const std::string& name, std::string_view content) const;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-    std::filesystem::path previous_;
-};
+#include "scratch_dir.h"
 
 // A level file: width, height, map, start square and caption, LF line ends.
 std::string levelFile(int width, int height, std::string_view map, int x, int y,
