@@ -27,6 +27,7 @@
 #include <cwchar>
 #include <deque>
 #include <exception>
+#include <limits>
 
 namespace console::backend {
 
@@ -306,14 +307,10 @@ void sleep(std::uint32_t milliseconds) {
 }
 
 bool waitForKey(std::uint32_t milliseconds) {
-    if (!terminal.pending.empty()) return true;
-    const std::uint32_t start = tickCount();
-    for (;;) {
-        const std::uint32_t elapsed = tickCount() - start;
-        const int left = elapsed >= milliseconds ? 0 : static_cast<int>(milliseconds - elapsed);
-        if (readInput(left)) return true;
-        if (left == 0 || tickCount() - start >= milliseconds) return !terminal.pending.empty();
-    }
+    // readInput keeps its own deadline: it returns only with a key queued or the time up.
+    constexpr std::uint32_t kLongest = std::numeric_limits<int>::max();
+    return !terminal.pending.empty() ||
+           readInput(static_cast<int>(milliseconds < kLongest ? milliseconds : kLongest));
 }
 
 int readKey() {
