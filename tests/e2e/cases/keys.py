@@ -4,7 +4,7 @@ rows that changed."""
 import os
 
 from game import Game, blank, glyph_at, player_at, start_level, tile_cells
-from harness import Replay, case, check, shquote
+from harness import Failure, Interrupted, Replay, case, check, shquote
 from harness.labyrinth import COLUMNS, GREY, PLAYER_FRAMES, ROWS
 
 
@@ -34,14 +34,28 @@ def _(run):
                   "tile (%d, 3) is not clean after the moves:\n%s" % (c, screen.dump()))
         # tmux hands the bytes to the pipe after it has shown them; the pipe is closed once
         # they, followed from the screen before the moves, give the screen the pane shows.
+        seen = {}
+
         def caught_up():
-            with open(stream, "rb") as f:
-                sent = f.read()
-            replay = Replay(ROWS, COLUMNS, start.lines(), row, column)
-            replay.feed(sent)
-            return (sent, replay) if replay.lines() == game.capture().lines() else None
-        sent, replay = run.poll(caught_up, "the bytes of the moves in the pipe", 10, game.dump)
+            try:
+                with open(stream, "rb") as f:
+                    seen["sent"] = f.read()
+            except FileNotFoundError:
+                return False
+            seen["replay"] = Replay(ROWS, COLUMNS, start.lines(), row, column)
+            seen["replay"].feed(seen["sent"])
+            return seen["replay"].lines() == game.capture().lines()
+        try:
+            run.poll(caught_up, "the bytes of the moves in the pipe", 10)
+            behind = None
+        except Interrupted:
+            raise
+        except Failure as failure:
+            if "replay" not in seen:
+                raise
+            behind = failure
         game.tmux("pipe-pane", "-t", game.name)
+        sent, replay = seen["sent"], seen["replay"]
         touched, unknown = replay.touched, replay.unknown
         check(9 in touched, "the moves reached the terminal as nothing: %r" % sent[:200])
         check(not unknown, "the moves sent sequences this test cannot follow: %r" % unknown[:5])
@@ -50,3 +64,6 @@ def _(run):
               "repaint)" % sorted(touched))
         check(len(sent) <= 1024 * len(moves),
               "%d moves sent %d bytes, more than 1 KB a move" % (len(moves), len(sent)))
+        check(behind is None, "the bytes sent, followed from the screen before the moves, give\n"
+              + "\n".join("%4d |%s" % (r, line) for r, line in enumerate(replay.lines()))
+              + "\nand not what the pane shows:\n" + game.last.dump())
