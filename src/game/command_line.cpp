@@ -111,7 +111,8 @@ bool enterNamedFolder(std::string_view name, std::ostream& err) {
     std::error_code error;
     const fs::file_status status = fs::status(folder, error);
     if (!fs::exists(status)) {
-        if (error && error != std::errc::no_such_file_or_directory) {
+        if (error && error != std::errc::no_such_file_or_directory &&
+            error != std::errc::not_a_directory) {
             err << "labyrinth: cannot enter " << shown(name) << ": " << error.message() << "\n";
         } else {
             err << "labyrinth: no such folder: " << shown(name) << "\n";
