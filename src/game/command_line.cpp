@@ -84,10 +84,10 @@ std::string help(const fs::path& program) {
         "The game plays the level list " +
         std::string(kLevelListFile) +
         " and the levels it names: from\n"
-        "DIR when given, else from the current folder when it holds " +
-        kLevelListFile +
-        ",\n"
-        "else from the installed levels.\n";
+        "DIR when given, else from the current folder";
+    text += *LABYRINTH_INSTALLED_LEVELS == '\0' ? ".\n"
+                                                : std::string(" when it holds ") + kLevelListFile +
+                                                      ",\nelse from the installed levels.\n";
     text += folderLines(defaultLevelFolder(program), listHere);
     text +=
         "\n"
