@@ -44,6 +44,12 @@ prove_tree() {
               "$man/man6/labyrinth.6.gz" "$man/man1/labyrinth-check.1.gz"; do
     [ -e "$file" ] || fail "$label: $file is missing"
   done
+  for program in labyrinth labyrinth-check; do
+    [ "$("$bin/$program" --version)" = "$program $version" ] ||
+      fail "$label: $program --version does not say $version"
+  done
+  zcat "$man/man6/labyrinth.6.gz" | grep -q "^\.TH LABYRINTH 6 .* \"labyrinth $version\"" ||
+    fail "$label: the man page's .TH does not name version $version"
   local empty; empty=$(mktemp -d "$scratch/empty.XXXXXX")
   local help; help=$(cd "$empty" && "$bin/labyrinth" --help)
   grep -qxF "  $levels" <<<"$help" || fail "$label: --help does not name $levels:
