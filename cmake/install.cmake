@@ -105,7 +105,12 @@ set(CPACK_PACKAGE_DESCRIPTION
     "burning while you think. Each finished level shows the password of the next.\n"
     "The level checker labyrinth-check reads levels exactly as the game does.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
-set(CPACK_GENERATOR "DEB;TGZ")
+# The Debian package only from the Debian layout; a .tar.gz from any.
+if(LABYRINTH_DEBIAN_LAYOUT)
+  set(CPACK_GENERATOR "DEB;TGZ")
+else()
+  set(CPACK_GENERATOR TGZ)
+endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -116,7 +121,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
-set(CPACK_LABYRINTH_ARCHIVE_NAME labyrinth-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
+string(TOLOWER "${CMAKE_SYSTEM_NAME}" labyrinth_system)
+set(CPACK_LABYRINTH_ARCHIVE_NAME labyrinth-${PROJECT_VERSION}-${labyrinth_system}-${CMAKE_SYSTEM_PROCESSOR})
 
 # A Debian package from a build folder with another layout would put the game where Debian does
 # not keep games: cpack refuses it (cmake/cpack_options.cmake).
