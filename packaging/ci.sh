@@ -44,7 +44,8 @@ prove_tree() {
               "$man/man6/labyrinth.6.gz" "$man/man1/labyrinth-check.1.gz"; do
     [ -e "$file" ] || fail "$label: $file is missing"
   done
-  for program in labyrinth labyrinth-check; do
+  for program in labyrinth labyrinth-check labyrinth-edit; do
+    [ "$program" = labyrinth-edit ] && [ ! -e "$bin/$program" ] && continue
     [ "$("$bin/$program" --version)" = "$program $version" ] ||
       fail "$label: $program --version does not say $version"
   done
