@@ -63,8 +63,8 @@ $help"
 $report"
   fi
   echo "   labyrinth-check passes the $(grep -c 'note: level ' <<<"$report") installed levels"
-  man -l "$man/man6/labyrinth.6.gz" 2>/dev/null | grep -q 'WHERE THE LEVELS COME FROM' ||
-    fail "$label: man labyrinth does not read"
+  zcat "$man/man6/labyrinth.6.gz" | groff -man -Tutf8 -P-cbou 2>/dev/null |
+    grep -q 'WHERE THE LEVELS COME FROM' || fail "$label: the man page labyrinth(6) does not read"
 }
 
 started=$SECONDS
