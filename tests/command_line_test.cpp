@@ -168,6 +168,12 @@ TEST_F(CommandLine, AFolderThatIsNoneIsRefusedWithOneLine) {
         {"", "labyrinth: no such folder: \n"},
         // Control characters never reach the terminal raw.
         {"bad\x1b[2Jname", "labyrinth: no such folder: bad?[2Jname\n"},
+        {"\x9b"
+         "2J \xc2\x9b"
+         "2J \x7f",
+         "labyrinth: no such folder: ?2J ??2J ?\n"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xc3",
+         "labyrinth: no such folder: caf\xc3\xa9 \xe2\x82\xac ?\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(prepare({c.argument}), 2) << c.argument;
