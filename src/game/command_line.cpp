@@ -39,11 +39,14 @@ std::size_t printableSequence(std::string_view text) {
     std::size_t length = 0;
     std::uint32_t code = 0;
     if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2, code = lead & 0x1fu;
+        length = 2;
+        code = lead & 0x1fu;
     } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3, code = lead & 0x0fu;
+        length = 3;
+        code = lead & 0x0fu;
     } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4, code = lead & 0x07u;
+        length = 4;
+        code = lead & 0x07u;
     } else {
         return 0;
     }
