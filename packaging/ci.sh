@@ -113,6 +113,8 @@ dpkg-deb -x "$deb" "$unpacked"
 prove_tree "the unpacked package" "$unpacked/usr/games" "$unpacked/usr/share/games/labyrinth/levels" \
   "$unpacked/usr/share/man"
 [ -f "$unpacked/usr/share/doc/labyrinth/copyright" ] || fail "the package has no copyright file"
+zcat "$unpacked/usr/share/doc/labyrinth/changelog.gz" | head -n 1 | grep -qF "labyrinth ($version) " ||
+  fail "the newest entry of packaging/changelog is not version $version"
 
 tar -xzf "$tarball" -C "$(mktemp -d "$scratch/tar.XXXXXX")"
 top=$(ls -d "$scratch"/tar.*/labyrinth-*)
