@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from harness import Replay  # noqa: E402
 
 COLUMNS, ROWS = 80, 25
+SKIPPED = 77  # ctest's SKIP_RETURN_CODE for this test
 FRAME_ROWS = 12  # as in present_probe.cpp
 
 
@@ -89,6 +90,9 @@ def main():
     args = parser.parse_args()
 
     probe = os.path.abspath(args.probe)
+    if not os.access("/proc/self/io", os.R_OK):
+        print("skipped: no /proc/PID/io here to count the probe's writes")
+        return SKIPPED
     runs = {}
     for frames in (0, args.frames):
         rc, sent, writes = run_probe(probe, args.term, frames, frames + args.keys)
