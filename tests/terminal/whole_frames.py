@@ -63,15 +63,16 @@ def run_probe(probe, term, frames, keys, seconds=30):
                 # it reads one before each frame is drawn, the others wait.
                 os.write(master, b"a" * keys)
                 typed = True
-            if typed and not ready:
+            if typed and writes is None and not ready:
                 # Ended? Left unreaped, so that its count of writes can still be read.
                 if os.waitid(os.P_PID, child.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT):
                     with open("/proc/%d/io" % child.pid) as f:
                         writes = int(dict(line.split(": ") for line in f.read().splitlines())
                                      ["syscw"])
-                    break
-                if ended:
-                    time.sleep(0.05)
+            if ended:
+                if writes is not None:
+                    break  # and everything it sent is read
+                time.sleep(0.05)
     finally:
         if child.poll() is None and writes is None:
             child.kill()
