@@ -64,13 +64,13 @@ def level_file():
         width, len(rows), "".join(rows), START[0], START[1])
 
 
-def arrow_keys():
+def arrow_keys(term):
     """What the terminal sends for the cursor keys in keypad mode, as ncurses reads them."""
     try:
         import curses
         null = os.open(os.devnull, os.O_WRONLY)
         try:
-            curses.setupterm(TERM, null)
+            curses.setupterm(term, null)
         finally:
             os.close(null)
         right, left = curses.tigetstr("kcuf1"), curses.tigetstr("kcub1")
