@@ -1,0 +1,192 @@
+// The best way forwards from the start: for every square and set of used medkits, the most hit
+// points a player can have there and the fewest steps among those, with the step that got there
+// so the way can be walked back. Hit points only fall within one set of used medkits, so each set
+// is searched from its highest hit points down, and within equal hit points in order of steps:
+// every state is settled once.
+#include <algorithm>
+
+#include "level/tile.h"
+#include "terrain.h"
+
+namespace check::detail {
+
+namespace {
+
+constexpr std::int32_t kMaxHp = Player::kMaxHp;
+constexpr std::int32_t kBurn = Player::kBurnDamage;
+constexpr std::int32_t kHeal = Player::kHealAmount;
+static_assert(kMaxHp < 256);
+
+// How a state was reached: a direction (the index into Terrain::step) or one of these, and a flag
+// when the step used the medkit it entered.
+constexpr std::uint8_t kFromStart = 4;
+constexpr std::uint8_t kWaited = 5;  // a turn on the start square's medkit
+constexpr std::uint8_t kWalkedIn = 6;
+constexpr std::uint8_t kUsedKit = 8;
+
+struct Pending {
+    std::int32_t steps;
+    std::int32_t cell;
+    bool operator<(const Pending& o) const { return steps < o.steps; }
+};
+
+class WaySearch {
+public:
+    WaySearch(const Terrain& t, Medkits mode)
+        : t_(t), mode_(mode), kits_(mode == Medkits::Once ? static_cast<int>(t.medkits.size()) : 0) {
+        const std::size_t states = static_cast<std::size_t>(t.cells) << kits_;
+        hp_.assign(states, 0);
+        steps_.assign(states, 0);
+        how_.assign(states, 0);
+        pending_.resize(kMaxHp + 1);
+    }
+
+    Route run(std::int32_t hp) {
+        for (const Entry& e : t_.entries) {
+            if (!e.walkedIn) {
+                offer(e.cell, hp, 0, kFromStart);
+                if (t_.kind[e.cell] == kMedkit && mode_ != Medkits::Ignored) arrive(0, e.cell, hp, 1, kWaited);
+            } else {
+                arrive(0, e.cell, hp, e.steps, kWalkedIn);
+            }
+        }
+        for (std::int64_t mask = 0; mask < (std::int64_t{1} << kits_); ++mask) layer(mask);
+        return route();
+    }
+
+private:
+    std::size_t index(std::int64_t mask, std::int32_t cell) const {
+        return static_cast<std::size_t>(mask * t_.cells + cell);
+    }
+
+    bool offer(std::size_t state, std::int32_t hp, std::int32_t steps, std::uint8_t how) {
+        if (hp < hp_[state] || (hp == hp_[state] && steps >= steps_[state])) return false;
+        hp_[state] = static_cast<std::uint8_t>(hp);
+        steps_[state] = steps;
+        how_[state] = how;
+        return true;
+    }
+
+    // Steps onto cell with hp from a state of mask: the tile acts as a turn on it does. Returns
+    // the hit points after when the state is bettered in this set of medkits, else 0.
+    std::int32_t arrive(std::int64_t mask, std::int32_t cell, std::int32_t hp, std::int32_t steps,
+                        std::uint8_t how) {
+        std::int64_t toMask = mask;
+        switch (t_.kind[cell]) {
+            case kFlame:
+                hp -= kBurn;
+                if (hp < 1) return 0;
+                break;
+            case kMedkit:
+                if (mode_ == Medkits::Reusable) {
+                    hp = kMaxHp;  // healed on every visit: stepping off and on fills up
+                } else if (mode_ == Medkits::Once && !(mask >> t_.bit[cell] & 1)) {
+                    toMask = mask | std::int64_t{1} << t_.bit[cell];
+                    hp = std::min(kMaxHp, hp + kHeal);
+                    how |= kUsedKit;
+                }
+                break;
+            default:
+                break;
+        }
+        if (!offer(index(toMask, cell), hp, steps, how)) return 0;
+        return toMask == mask ? hp : 0;
+    }
+
+    void layer(std::int64_t mask) {
+        const std::size_t base = index(mask, 0);
+        for (std::int32_t cell = 0; cell < t_.cells; ++cell)
+            if (hp_[base + cell] > 0) pending_[hp_[base + cell]].push_back({steps_[base + cell], cell});
+        std::int32_t hp = kMaxHp;
+        while (hp >= 1) {
+            raised_ = 0;
+            bucket(mask, base, hp);
+            // Only a medkit that heals on every visit raises hit points within one set.
+            hp = raised_ > hp ? raised_ : hp - 1;
+        }
+    }
+
+    // Settles the states of mask with hp hit points, in order of steps: those reached before
+    // (sorted) merged with those reached from them (in order already).
+    void bucket(std::int64_t mask, std::size_t base, std::int32_t hp) {
+        std::vector<Pending> seeds;
+        seeds.swap(pending_[hp]);
+        if (seeds.empty()) return;
+        std::sort(seeds.begin(), seeds.end());
+        fifo_.clear();
+        std::size_t next = 0;
+        std::size_t head = 0;
+        while (next < seeds.size() || head < fifo_.size()) {
+            const bool fromSeeds = head == fifo_.size() ||
+                                   (next < seeds.size() && seeds[next].steps <= fifo_[head].steps);
+            const Pending p = fromSeeds ? seeds[next++] : fifo_[head++];
+            const std::size_t state = base + p.cell;
+            if (hp_[state] != hp || steps_[state] != p.steps) continue;  // bettered since
+            if (t_.kind[p.cell] == kExit) {
+                // The turn on the exit ends the level.
+                if (best_ < 0 || hp > hp_[best_] ||
+                    (hp == hp_[best_] && p.steps < steps_[best_]))
+                    best_ = static_cast<std::int64_t>(state);
+                continue;
+            }
+            for (std::uint8_t d = 0; d < 4; ++d) {
+                const std::int32_t to = p.cell + t_.step[d];
+                if (t_.kind[to] == kBlocked) continue;
+                const std::int32_t after = arrive(mask, to, hp, p.steps + 1, d);
+                if (after == hp)
+                    fifo_.push_back({p.steps + 1, to});
+                else if (after > 0)
+                    pending_[after].push_back({p.steps + 1, to});
+                if (after > hp) raised_ = std::max(raised_, after);
+            }
+        }
+    }
+
+    Route route() const {
+        Route r;
+        if (best_ < 0) return r;
+        r.found = true;
+        r.hpAtExit = r.hpAtExitUpper = hp_[best_];
+        r.steps = steps_[best_];
+        // Refilling medkits can better a state after it was settled, so the steps recorded need
+        // not form one way: only the figure is taken from that search.
+        if (mode_ == Medkits::Reusable) return r;
+        std::int64_t state = best_;
+        for (;;) {
+            const auto cell = static_cast<std::int32_t>(state % t_.cells);
+            std::int64_t mask = state / t_.cells;
+            const std::uint8_t how = how_[state];
+            const std::uint8_t kind = how & 7;
+            if (t_.kind[cell] == kFlame && kind != kFromStart && kind != kWaited) ++r.flames;
+            if (how & kUsedKit) {
+                ++r.medkits;
+                mask &= ~(std::int64_t{1} << t_.bit[cell]);
+            }
+            r.squares.push_back(t_.square(cell));
+            if (kind >= kFromStart) break;  // the start, a wait on it, or the square walked in to
+            state = mask * t_.cells + (cell - t_.step[kind]);
+        }
+        std::reverse(r.squares.begin(), r.squares.end());
+        return r;
+    }
+
+    const Terrain& t_;
+    Medkits mode_;
+    int kits_;
+    std::vector<std::uint8_t> hp_;  // 0: not reached
+    std::vector<std::int32_t> steps_;
+    std::vector<std::uint8_t> how_;
+    std::vector<std::vector<Pending>> pending_;
+    std::vector<Pending> fifo_;
+    std::int32_t raised_ = 0;
+    std::int64_t best_ = -1;
+};
+
+}  // namespace
+
+Route bestWay(const Terrain& terrain, Medkits medkits, std::int32_t hpOnArrival) {
+    if (terrain.cells == 0 || terrain.exits.empty()) return {};
+    return WaySearch(terrain, medkits).run(hpOnArrival);
+}
+
+}  // namespace check::detail
