@@ -148,9 +148,6 @@ private:
         r.found = true;
         r.hpAtExit = r.hpAtExitUpper = hp_[best_];
         r.steps = steps_[best_];
-        // Refilling medkits can better a state after it was settled, so the steps recorded need
-        // not form one way: only the figure is taken from that search.
-        if (mode_ == Medkits::Reusable) return r;
         std::int64_t state = best_;
         for (;;) {
             const auto cell = static_cast<std::int32_t>(state % t_.cells);
@@ -182,10 +179,71 @@ private:
     std::int64_t best_ = -1;
 };
 
+// The most hit points a player can have on an exit when every medkit heals on every visit: a
+// player who reaches a medkit alive can fill up there. Only the figure is wanted, so no steps are
+// kept; a medkit found late can better squares settled before, which are then taken again.
+std::int32_t mostHpRefilling(const Terrain& t, std::int32_t hp) {
+    std::vector<std::uint8_t> best(static_cast<std::size_t>(t.cells), 0);
+    std::vector<std::vector<std::int32_t>> buckets(kMaxHp + 1);
+    std::int32_t top = 0;
+    const auto offer = [&](std::int32_t cell, std::int32_t value) {
+        if (value <= best[cell]) return;
+        best[cell] = static_cast<std::uint8_t>(value);
+        buckets[value].push_back(cell);
+        top = std::max(top, value);
+    };
+    const auto arrive = [&](std::int32_t cell, std::int32_t value) {
+        switch (t.kind[cell]) {
+            case kFlame:
+                if (value - kBurn >= 1) offer(cell, value - kBurn);
+                break;
+            case kMedkit:
+                offer(cell, kMaxHp);
+                break;
+            default:
+                offer(cell, value);
+                break;
+        }
+    };
+    for (const Entry& e : t.entries) {
+        if (!e.walkedIn) {
+            offer(e.cell, hp);
+            if (t.kind[e.cell] == kMedkit) offer(e.cell, kMaxHp);  // a turn waiting on it
+        } else {
+            arrive(e.cell, hp);
+        }
+    }
+    std::int32_t most = 0;
+    while (top >= 1) {
+        std::vector<std::int32_t>& bucket = buckets[top];
+        if (bucket.empty()) {
+            --top;
+            continue;
+        }
+        const std::int32_t value = top;
+        const std::int32_t cell = bucket.back();
+        bucket.pop_back();
+        if (best[cell] != value) continue;  // bettered since
+        if (t.kind[cell] == kExit) {
+            most = std::max(most, value);
+            continue;
+        }
+        for (const std::int32_t d : t.step)
+            if (t.kind[cell + d] != kBlocked) arrive(cell + d, value);
+    }
+    return most;
+}
+
 }  // namespace
 
 Route bestWay(const Terrain& terrain, Medkits medkits, std::int32_t hpOnArrival) {
     if (terrain.cells == 0 || terrain.exits.empty()) return {};
+    if (medkits == Medkits::Reusable) {
+        Route r;
+        r.hpAtExit = r.hpAtExitUpper = mostHpRefilling(terrain, hpOnArrival);
+        r.found = r.hpAtExit > 0;
+        return r;
+    }
     return WaySearch(terrain, medkits).run(hpOnArrival);
 }
 

@@ -37,16 +37,24 @@ Playability analyse(const Grid& grid) {
     p.hasExit = grid.width > 0 && grid.height > 0 && grid.count(Exit) > 0;
     if (!p.hasExit || !searchable(grid)) return p;
     Terrain terrain(grid);
-    p.reachable = detail::exitReachable(terrain);
-    if (!p.reachable) return p;
     if (exactSearchFits(grid)) {
         terrain.numberMedkits();
         p.leastHp = p.leastHpUpper = detail::leastHp(terrain, Medkits::Once);
+    } else {
+        p.leastHp = detail::leastHp(terrain, Medkits::Reusable);
+        p.exact = false;
+    }
+    // A way alive is a way; only without one is it worth asking whether walls close every way.
+    p.reachable = p.leastHp <= Player::kMaxHp || detail::exitReachable(terrain);
+    if (!p.reachable) {
+        p.exact = true;
+        p.leastHp = p.leastHpUpper = kUnreachableHp;
         return p;
     }
-    p.leastHp = detail::leastHp(terrain, Medkits::Reusable);
-    p.leastHpUpper = detail::leastHp(terrain, Medkits::Ignored);
-    p.exact = p.leastHp == p.leastHpUpper;
+    if (!p.exact) {
+        p.leastHpUpper = detail::leastHp(terrain, Medkits::Ignored);
+        p.exact = p.leastHp == p.leastHpUpper;
+    }
     return p;
 }
 

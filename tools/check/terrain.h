@@ -51,7 +51,8 @@ public:
 bool exitReachable(const Terrain& terrain);
 // The least hit points to arrive with; kUnreachableHp when none will do.
 std::int32_t leastHp(const Terrain& terrain, Medkits medkits);
-// The way that leaves the most hit points on an exit, and the fewest steps among those.
+// The way that leaves the most hit points on an exit, and the fewest steps among those; with
+// medkits that heal on every visit only the hit points, without the way.
 Route bestWay(const Terrain& terrain, Medkits medkits, std::int32_t hpOnArrival);
 
 }  // namespace check::detail
