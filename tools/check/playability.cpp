@@ -27,8 +27,9 @@ bool searchable(const Grid& grid) {
 
 bool exactSearchFits(const Grid& grid) {
     const int kits = grid.count(Medkit);
-    const std::int64_t cells = std::int64_t{grid.width} * grid.height;
-    return kits < 40 && (cells << kits) <= kExactStateLimit;
+    // The searches keep a border of walls round the grid.
+    const std::int64_t cells = (std::int64_t{grid.width} + 2) * (std::int64_t{grid.height} + 2);
+    return grid.width > 0 && grid.height > 0 && kits < 40 && (cells << kits) <= kExactStateLimit;
 }
 
 Playability analyse(const Grid& grid) {

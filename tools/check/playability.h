@@ -64,7 +64,8 @@ struct Playability {
     int medkits = 0;
 };
 
-// Whether every set of used medkits can be searched: cells × 2^medkits within kExactStateLimit.
+// Whether every set of used medkits can be searched: (width + 2) × (height + 2) × 2^medkits
+// within kExactStateLimit.
 bool exactSearchFits(const Grid& grid);
 // Linear in the cells when the search is not exact; cells × 2^medkits when it is.
 Playability analyse(const Grid& grid);
