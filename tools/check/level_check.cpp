@@ -226,18 +226,18 @@ private:
         }
         if (p.exact) {
             report_.note(result.start, "a player must arrive with at least " +
-                                           std::to_string(p.leastHp) +
-                                           " hit points to reach the exit");
+                                           plural(p.leastHp, "hit point", "hit points") +
+                                           " to reach the exit");
             return;
         }
-        const std::string upper =
+        const std::string needs =
             p.leastHpUpper > Player::kMaxHp
-                ? " hit points to reach the exit; no way without medkits is known"
-                : " and at most " + std::to_string(p.leastHpUpper) +
+                ? plural(p.leastHp, "hit point", "hit points") +
+                      " to reach the exit; no way without medkits is known"
+                : std::to_string(p.leastHp) + " and at most " + std::to_string(p.leastHpUpper) +
                       " hit points to reach the exit";
         report_.note(result.start, "with " + plural(p.medkits, "medkit", "medkits") +
-                                       " the figure is a bound: a player needs at least " +
-                                       std::to_string(p.leastHp) + upper);
+                                       " the figure is a bound: a player needs at least " + needs);
     }
 
     Report& report_;

@@ -17,27 +17,31 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: labyrinth-check [DIR]             check DIR/initialator.txt and every level it names\n"
-    "       labyrinth-check --show LEVELFILE  print one level as a mini-map with its best path\n"
+    "usage: labyrinth-check [DIR]             check DIR/initialator.txt and its levels\n"
+    "       labyrinth-check --show LEVELFILE  one level as a mini-map with its best path\n"
     "       labyrinth-check --help | --version\n";
 
 std::string help() {
-    return std::string(kUsage) +
-           "\n"
-           "Reads the level list and the levels exactly as the game does and says what the game\n"
-           "will make of them, one finding a line: FILE:LINE:COL: error|warning|note: text\n"
-           "(columns count bytes from 1). The exit code is 1 when there is an error, 0\n"
-           "otherwise, and 2 for a wrong call.\n"
-           "\n"
-           "For every level it works out whether an exit can be reached, and the least hit\n"
-           "points a player must arrive with. With many medkits (cells x 2^medkits above\n"
-           "4194304) the figure is a bound. It then plays the list through: a fresh player\n"
-           "takes level 1 on its best path (the one that leaves the most hit points) and\n"
-           "arrives at level 2 with what is left, and so on.\n"
+    using check::wrapped;
+    return std::string(kUsage) + "\n" +
+           wrapped("Reads the level list and the levels exactly as the game does and says what the "
+                   "game will make of them, one finding a line: FILE:LINE:COL: error|warning|note: "
+                   "text (columns count bytes from 1). Text from the files is shown with control "
+                   "characters, invalid UTF-8 and bidirectional controls escaped. The exit code is "
+                   "1 when there is an error, 0 otherwise, and 2 for a wrong call.",
+                   80) +
            "\n" +
-           check::wrapped(check::hitPointRules(), 80) +
-           "\n"
-           "--show colours the map when standard output is a terminal, unless NO_COLOR is set.\n";
+           wrapped("For every level it works out whether an exit can be reached, and the least hit "
+                   "points a player must arrive with. With many medkits (cells x 2^medkits above " +
+                       std::to_string(check::kExactStateLimit) +
+                       ") the figure is a bound. It then plays the list through: a fresh player "
+                       "takes level 1 on its best path (the one that leaves the most hit points) "
+                       "and arrives at level 2 with what is left, and so on.",
+                   80) +
+           "\n" + wrapped(check::hitPointRules(), 80) + "\n" +
+           wrapped("--show colours the map when standard output is a terminal, unless NO_COLOR is "
+                   "set, and wraps its prose to the terminal's width.",
+                   80);
 }
 
 // A misuse: the usage, or a hint of the right call, on standard error.

@@ -146,7 +146,7 @@ def main():
         run(checker, ["big"], root, 1, [
             "huge.txt:2:1: error: the grid of 9999 x 9999 cells is too large to check",
             "huge.txt:3:5: warning: the map line has 4 of 9999 x 9999 = 99980001 characters",
-            "wide.txt:4:1: note: a player must arrive with at least 1 hit points",
+            "wide.txt:4:1: note: a player must arrive with at least 1 hit point to reach the exit",
             "long.txt:3:110: error: the map line has 268435450 characters, more than the 109"])
 
         # The calls every program answers.
