@@ -17,8 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: labyrinth-check [DIR]             check DIR/initialator.txt and its levels\n"
-    "       labyrinth-check --show LEVELFILE  one level as a mini-map with its best path\n"
+    "usage: labyrinth-check [DIR]             check DIR/initialator.txt, its levels\n"
+    "       labyrinth-check --show LEVELFILE  one level as a map with its best path\n"
     "       labyrinth-check --help | --version\n";
 
 std::string help() {
