@@ -65,15 +65,10 @@ void checkSameAsTheGame(const check::LevelResult& result, std::string_view file)
     Player player;
     const Caption caption = level.load(in, player);
     FUZZ_CHECK(result.caption == caption.text);
-    FUZZ_CHECK(result.grid.startX == player.x && result.grid.startY == player.y);
-    if (!level.tiles) {
-        FUZZ_CHECK(result.grid.types.empty());
-        return;
-    }
-    FUZZ_CHECK(result.grid.width == level.width && result.grid.height == level.height);
-    for (std::int32_t y = 0; y < level.height; ++y)
-        for (std::int32_t x = 0; x < level.width; ++x)
-            FUZZ_CHECK(result.grid.type(x, y) == level.tileAt(x, y)->type());
+    const check::Grid game = check::gridOf(level, player);
+    FUZZ_CHECK(result.grid.startX == game.startX && result.grid.startY == game.startY);
+    FUZZ_CHECK(result.grid.width == game.width && result.grid.height == game.height);
+    FUZZ_CHECK(result.grid.types == game.types);
 }
 
 // Walks the best path with the game's own player and tile effects: every step one square onto a

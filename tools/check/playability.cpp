@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "level/level.h"
 #include "level/tile.h"
 #include "terrain.h"
 
@@ -12,6 +13,20 @@ using detail::Terrain;
 
 int Grid::count(std::int32_t code) const {
     return static_cast<int>(std::count(types.begin(), types.end(), code));
+}
+
+Grid gridOf(const Level& level, const Player& player) {
+    Grid grid;
+    grid.startX = player.x;
+    grid.startY = player.y;
+    if (!level.tiles) return grid;
+    grid.width = level.width;
+    grid.height = level.height;
+    grid.types.reserve(static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height));
+    for (std::int32_t row = 0; row < level.height; ++row)
+        for (std::int32_t col = 0; col < level.width; ++col)
+            grid.types.push_back(level.tileAt(col, row)->type());
+    return grid;
 }
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include "player/player.h"
 
+class Level;
+
 namespace check {
 
 // Above the most a player can bring: the exit cannot be reached alive.
@@ -63,6 +65,10 @@ struct Playability {
     std::int32_t leastHpUpper = kUnreachableHp;  // equal to leastHp when exact
     int medkits = 0;
 };
+
+// The grid of a level the game has loaded, the player's square as the start; no cells when the
+// level has none.
+Grid gridOf(const Level& level, const Player& player);
 
 // Whether every set of used medkits can be searched: (width + 2) × (height + 2) × 2^medkits
 // within kExactStateLimit.

@@ -35,18 +35,12 @@ void expectSameAsTheGame(const std::string& text, const std::string& what) {
     Player player;
     const Caption caption = level.load(in, player);
     EXPECT_EQ(result.caption, caption.text) << what;
-    EXPECT_EQ(result.grid.startX, player.x) << what;
-    EXPECT_EQ(result.grid.startY, player.y) << what;
-    if (!level.tiles) {
-        EXPECT_TRUE(result.grid.types.empty()) << what;
-        return;
-    }
-    ASSERT_EQ(result.grid.width, level.width) << what;
-    ASSERT_EQ(result.grid.height, level.height) << what;
-    for (std::int32_t y = 0; y < level.height; ++y)
-        for (std::int32_t x = 0; x < level.width; ++x)
-            ASSERT_EQ(result.grid.type(x, y), level.tileAt(x, y)->type())
-                << what << " at " << x << ", " << y;
+    const check::Grid game = check::gridOf(level, player);
+    EXPECT_EQ(result.grid.startX, game.startX) << what;
+    EXPECT_EQ(result.grid.startY, game.startY) << what;
+    EXPECT_EQ(result.grid.width, game.width) << what;
+    EXPECT_EQ(result.grid.height, game.height) << what;
+    EXPECT_TRUE(result.grid.types == game.types) << what;
 }
 
 TEST(Reader, TheGridStartAndCaptionAreTheGamesOwn) {
