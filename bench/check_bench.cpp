@@ -1,15 +1,15 @@
 // The level checker on random levels from 30 × 16 up to 2000 × 2000: the analysis the level
 // editor runs after every change (analyse and the best path for a fresh player), and a whole
 // check of a level file, reading included. The levels are random with a fixed seed: walls,
-// flames, secret walls and medkits scattered over floor, the start in a clear corner and the exit on
-// the square nearest the other corner that the start can reach.
+// flames, secret walls and medkits scattered over floor, the start in a clear corner and the exit
+// on the square nearest the other corner that the start can reach.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
-#include <algorithm>
 
 #include "check.h"
 #include "level/tile.h"

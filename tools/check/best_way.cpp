@@ -33,7 +33,9 @@ struct Pending {
 class WaySearch {
 public:
     WaySearch(const Terrain& t, Medkits mode)
-        : t_(t), mode_(mode), kits_(mode == Medkits::Once ? static_cast<int>(t.medkits.size()) : 0) {
+        : t_(t),
+          mode_(mode),
+          kits_(mode == Medkits::Once ? static_cast<int>(t.medkits.size()) : 0) {
         const std::size_t states = static_cast<std::size_t>(t.cells) << kits_;
         hp_.assign(states, 0);
         steps_.assign(states, 0);
@@ -45,7 +47,8 @@ public:
         for (const Entry& e : t_.entries) {
             if (!e.walkedIn) {
                 offer(e.cell, hp, 0, kFromStart);
-                if (t_.kind[e.cell] == kMedkit && mode_ != Medkits::Ignored) arrive(0, e.cell, hp, 1, kWaited);
+                if (t_.kind[e.cell] == kMedkit && mode_ != Medkits::Ignored)
+                    arrive(0, e.cell, hp, 1, kWaited);
             } else {
                 arrive(0, e.cell, hp, e.steps, kWalkedIn);
             }
@@ -96,7 +99,8 @@ private:
     void layer(std::int64_t mask) {
         const std::size_t base = index(mask, 0);
         for (std::int32_t cell = 0; cell < t_.cells; ++cell)
-            if (hp_[base + cell] > 0) pending_[hp_[base + cell]].push_back({steps_[base + cell], cell});
+            if (hp_[base + cell] > 0)
+                pending_[hp_[base + cell]].push_back({steps_[base + cell], cell});
         std::int32_t hp = kMaxHp;
         while (hp >= 1) {
             raised_ = 0;
@@ -124,8 +128,7 @@ private:
             if (hp_[state] != hp || steps_[state] != p.steps) continue;  // bettered since
             if (t_.kind[p.cell] == kExit) {
                 // The turn on the exit ends the level.
-                if (best_ < 0 || hp > hp_[best_] ||
-                    (hp == hp_[best_] && p.steps < steps_[best_]))
+                if (best_ < 0 || hp > hp_[best_] || (hp == hp_[best_] && p.steps < steps_[best_]))
                     best_ = static_cast<std::int64_t>(state);
                 continue;
             }

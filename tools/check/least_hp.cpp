@@ -18,7 +18,9 @@ static_assert(kMaxHp < kNever);
 class NeedSearch {
 public:
     NeedSearch(const Terrain& t, Medkits mode)
-        : t_(t), mode_(mode), kits_(mode == Medkits::Once ? static_cast<int>(t.medkits.size()) : 0) {
+        : t_(t),
+          mode_(mode),
+          kits_(mode == Medkits::Once ? static_cast<int>(t.medkits.size()) : 0) {
         need_.assign(static_cast<std::size_t>(t.cells) << kits_, kNever);
         buckets_.resize(kMaxHp + 1);
     }
@@ -111,8 +113,8 @@ private:
             const std::int32_t cell = bucket.back();
             bucket.pop_back();
             if (need_[static_cast<std::size_t>(base + cell)] != value) continue;  // bettered
-            const bool unusedKit = mode_ == Medkits::Once && t_.kind[cell] == kMedkit &&
-                                   !(mask >> t_.bit[cell] & 1);
+            const bool unusedKit =
+                mode_ == Medkits::Once && t_.kind[cell] == kMedkit && !(mask >> t_.bit[cell] & 1);
             if (!unusedKit) offerAround(mask, base, cell);
         }
     }

@@ -132,11 +132,10 @@ private:
                                 std::to_string(length / width) + " on, " +
                                 plural(cells - length, "cell stays", "cells stay") + " floor");
         } else if (length > cells) {
-            report_.warning(field.along(cells), "the map line has " + std::to_string(length) +
-                                                    " characters, " +
-                                                    std::to_string(length - cells) +
-                                                    " more than " + size + " = " +
-                                                    std::to_string(cells) + ": the game ignores them");
+            report_.warning(field.along(cells),
+                            "the map line has " + std::to_string(length) + " characters, " +
+                                std::to_string(length - cells) + " more than " + size + " = " +
+                                std::to_string(cells) + ": the game ignores them");
         }
         if (tooLarge) return;
         int odd = 0;
@@ -153,8 +152,8 @@ private:
                                                     ": the game draws a player glyph there");
             if ((type < Floor || type > Medkit) && ++odd <= kMaxReportsPerKind)
                 report_.warning(field.along(i),
-                                "map character " + inQuotes(std::string(1, c)) + " at " +
-                                    where(i) + " is no tile (0-6): it draws nothing, acts as floor");
+                                "map character " + inQuotes(std::string(1, c)) + " at " + where(i) +
+                                    " is no tile (0-6): it draws nothing, acts as floor");
         }
         if (odd > kMaxReportsPerKind)
             report_.note(field.startAt, std::to_string(odd - kMaxReportsPerKind) +
@@ -219,9 +218,10 @@ private:
         }
         const std::string most = std::to_string(Player::kMaxHp);
         if (p.leastHp > Player::kMaxHp) {
-            report_.error(result.start, "the exit cannot be reached alive: every way needs more "
-                                        "than " +
-                                            most + " hit points");
+            report_.error(result.start,
+                          "the exit cannot be reached alive: every way needs more "
+                          "than " +
+                              most + " hit points");
             return;
         }
         if (p.exact) {
@@ -230,12 +230,12 @@ private:
                                            " to reach the exit");
             return;
         }
-        const std::string needs =
-            p.leastHpUpper > Player::kMaxHp
-                ? plural(p.leastHp, "hit point", "hit points") +
-                      " to reach the exit; no way without medkits is known"
-                : std::to_string(p.leastHp) + " and at most " + std::to_string(p.leastHpUpper) +
-                      " hit points to reach the exit";
+        const std::string needs = p.leastHpUpper > Player::kMaxHp
+                                      ? plural(p.leastHp, "hit point", "hit points") +
+                                            " to reach the exit; no way without medkits is known"
+                                      : std::to_string(p.leastHp) + " and at most " +
+                                            std::to_string(p.leastHpUpper) +
+                                            " hit points to reach the exit";
         report_.note(result.start, "with " + plural(p.medkits, "medkit", "medkits") +
                                        " the figure is a bound: a player needs at least " + needs);
     }

@@ -74,14 +74,13 @@ private:
     void levelCount() {
         const Field field = scan_.read(kLevelCountFieldSize);
         const std::int32_t count = list_.count;
-        const std::string endsGame = ": the game says \"" + trimmed(kNoLevelsMessage) +
-                                     "\" and ends with exit code 1";
+        const std::string endsGame =
+            ": the game says \"" + trimmed(kNoLevelsMessage) + "\" and ends with exit code 1";
         if (field.atEnd) {
             report_.error(field.startAt, "the level list is empty" + endsGame);
         } else if (field.tooLong) {
             report_.error(field.endAt, "the level count is longer than 4 characters: it reads as " +
-                                           std::to_string(count) + " from " +
-                                           inQuotes(field.text) +
+                                           std::to_string(count) + " from " + inQuotes(field.text) +
                                            ", and every level name reads empty");
         } else if (!hasDigits(field.text)) {
             report_.error(field.startAt, "the level count " + inQuotes(field.text) +
@@ -94,13 +93,12 @@ private:
             for (int i = count; i < kLevelsWithPasswords; ++i)
                 passwords += std::string(passwords.empty() ? "" : " and ") + "\"" +
                              kLevelPasswords[i] + "\"";
-            report_.warning(field.startAt, "the list names " + plural(count, "level", "levels") +
-                                               ": the password" +
-                                               (count + 1 < kLevelsWithPasswords ? "s " : " ") +
-                                               passwords +
-                                               (count + 1 < kLevelsWithPasswords ? " then start"
-                                                                                 : " then starts") +
-                                               " at level 1");
+            report_.warning(
+                field.startAt,
+                "the list names " + plural(count, "level", "levels") + ": the password" +
+                    (count + 1 < kLevelsWithPasswords ? "s " : " ") + passwords +
+                    (count + 1 < kLevelsWithPasswords ? " then start" : " then starts") +
+                    " at level 1");
         }
     }
 
@@ -132,10 +130,10 @@ private:
                                   inQuotes(level.name) + " and reads no later name");
             }
             if (field.atEnd || field.text.empty()) {
-                report_.error(level.at, "level " + std::to_string(number) + " has no name (" +
-                                            (field.atEnd ? "the list ends before it"
-                                                         : "its line is empty") +
-                                            "): the game shows \"File didn't open\" there");
+                report_.error(level.at,
+                              "level " + std::to_string(number) + " has no name (" +
+                                  (field.atEnd ? "the list ends before it" : "its line is empty") +
+                                  "): the game shows \"File didn't open\" there");
             } else {
                 open(level);
             }
@@ -184,10 +182,9 @@ private:
         for (const ListedLevel& level : levels_) {
             const Playability& p = level.result.play;
             if (!level.checked || !p.reachable || p.leastHp > Player::kMaxHp) return;
-            const std::string arrives = "level " + std::to_string(level.number) +
-                                        ": a player arrives with " +
-                                        std::string(atLeast ? "at least " : "") +
-                                        std::to_string(hp) + " hit points";
+            const std::string arrives =
+                "level " + std::to_string(level.number) + ": a player arrives with " +
+                std::string(atLeast ? "at least " : "") + std::to_string(hp) + " hit points";
             if (hp < p.leastHp) {
                 const std::string needs =
                     p.exact ? std::to_string(p.leastHp) : "at least " + std::to_string(p.leastHp);

@@ -24,24 +24,27 @@ constexpr const char* kUsage =
 std::string help() {
     using check::wrapped;
     return std::string(kUsage) + "\n" +
-           wrapped("Reads the level list and the levels exactly as the game does and says what the "
-                   "game will make of them, one finding a line: FILE:LINE:COL: error|warning|note: "
-                   "text (columns count bytes from 1). Text from the files is shown with control "
-                   "characters, invalid UTF-8 and bidirectional controls escaped. The exit code is "
-                   "1 when there is an error, 0 otherwise, and 2 for a wrong call.",
-                   80) +
+           wrapped(
+               "Reads the level list and the levels exactly as the game does and says what the "
+               "game will make of them, one finding a line: FILE:LINE:COL: error|warning|note: "
+               "text (columns count bytes from 1). Text from the files is shown with control "
+               "characters, invalid UTF-8 and bidirectional controls escaped. The exit code is "
+               "1 when there is an error, 0 otherwise, and 2 for a wrong call.",
+               80) +
            "\n" +
-           wrapped("For every level it works out whether an exit can be reached, and the least hit "
-                   "points a player must arrive with. With many medkits (cells x 2^medkits above " +
-                       std::to_string(check::kExactStateLimit) +
-                       ") the figure is a bound. It then plays the list through: a fresh player "
-                       "takes level 1 on its best path (the one that leaves the most hit points) "
-                       "and arrives at level 2 with what is left, and so on.",
-                   80) +
+           wrapped(
+               "For every level it works out whether an exit can be reached, and the least hit "
+               "points a player must arrive with. With many medkits (cells x 2^medkits above " +
+                   std::to_string(check::kExactStateLimit) +
+                   ") the figure is a bound. It then plays the list through: a fresh player "
+                   "takes level 1 on its best path (the one that leaves the most hit points) "
+                   "and arrives at level 2 with what is left, and so on.",
+               80) +
            "\n" + wrapped(check::hitPointRules(), 80) + "\n" +
-           wrapped("--show colours the map when standard output is a terminal, unless NO_COLOR is "
-                   "set, and wraps its prose to the terminal's width.",
-                   80);
+           wrapped(
+               "--show colours the map when standard output is a terminal, unless NO_COLOR is "
+               "set, and wraps its prose to the terminal's width.",
+               80);
 }
 
 // A misuse: the usage, or a hint of the right call, on standard error.
@@ -83,11 +86,12 @@ int main(int argc, char** argv) {
         const std::string file = argv[2];
         const std::string name = check::shownName(file);
         if (isFolder(file))
-            return wrongCall(name + " is a folder; to check the level list in it: labyrinth-check " +
-                             name);
+            return wrongCall(
+                name + " is a folder; to check the level list in it: labyrinth-check " + name);
         const int columns = console::outputTerminalColumns();
-        return check::showLevel(fs::path(file), std::cout,
-                                check::ShowOptions{colourWanted(columns), columns > 0 ? columns : 80});
+        return check::showLevel(
+            fs::path(file), std::cout,
+            check::ShowOptions{colourWanted(columns), columns > 0 ? columns : 80});
     }
     if (argc > 2 || (!first.empty() && first[0] == '-')) return wrongCall();
     const std::string dir = argc > 1 ? first : ".";
@@ -95,7 +99,8 @@ int main(int argc, char** argv) {
         const fs::path path(dir);
         const std::string name = check::shownName(dir);
         if (path.filename() == kLevelListFile) {
-            const std::string parent = path.parent_path().empty() ? "." : path.parent_path().string();
+            const std::string parent =
+                path.parent_path().empty() ? "." : path.parent_path().string();
             return wrongCall(name + " is the level list; to check it and its levels: " +
                              "labyrinth-check " + check::shownName(parent));
         }

@@ -22,7 +22,8 @@ Grid gridOf(const Level& level, const Player& player) {
     if (!level.tiles) return grid;
     grid.width = level.width;
     grid.height = level.height;
-    grid.types.reserve(static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height));
+    grid.types.reserve(static_cast<std::size_t>(level.width) *
+                       static_cast<std::size_t>(level.height));
     for (std::int32_t row = 0; row < level.height; ++row)
         for (std::int32_t col = 0; col < level.width; ++col)
             grid.types.push_back(level.tileAt(col, row)->type());

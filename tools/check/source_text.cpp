@@ -155,7 +155,8 @@ Field FieldScanner::read(std::int64_t size, char delimiter, std::int64_t keep) {
     field.end = position();
     field.endAt = location();
     if (!field.wasFailed && reader_.failed()) {
-        if (size > 0 && field.end == field.start && buffer_->sgetc() == std::char_traits<char>::eof())
+        if (size > 0 && field.end == field.start &&
+            buffer_->sgetc() == std::char_traits<char>::eof())
             field.atEnd = true;
         else
             field.tooLong = true;
@@ -186,7 +187,8 @@ namespace check {
 
 void reportLineEnds(const FieldScanner& scan, Report& report) {
     if (scan.sawCrLf())
-        report.note(scan.firstCrLf(), "CR LF line ends: the game reads them the same as LF line ends");
+        report.note(scan.firstCrLf(),
+                    "CR LF line ends: the game reads them the same as LF line ends");
 }
 
 }  // namespace check

@@ -129,7 +129,8 @@ std::string wrapped(std::string_view text, int width, std::string_view indent) {
         if (!line.empty()) line += ' ';
         line += word;
     }
-    if (!line.empty() || out.empty()) out.append(out.empty() ? std::string_view{} : indent).append(line) += '\n';
+    if (!line.empty() || out.empty())
+        out.append(out.empty() ? std::string_view{} : indent).append(line) += '\n';
     return out;
 }
 

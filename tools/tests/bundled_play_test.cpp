@@ -29,10 +29,14 @@ void queueRoute(const check::Route& route, const Player& player) {
     check::Square at{player.x, player.y};
     for (const check::Square& next : route.squares) {
         if (next == at) continue;
-        if (next.x > at.x) testconsole::key('M');
-        else if (next.x < at.x) testconsole::key('K');
-        else if (next.y > at.y) testconsole::key('P');
-        else testconsole::key('H');
+        if (next.x > at.x)
+            testconsole::key('M');
+        else if (next.x < at.x)
+            testconsole::key('K');
+        else if (next.y > at.y)
+            testconsole::key('P');
+        else
+            testconsole::key('H');
         at = next;
     }
 }

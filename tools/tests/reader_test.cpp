@@ -49,12 +49,16 @@ TEST(Reader, TheGridStartAndCaptionAreTheGamesOwn) {
         "3\r\n2\r\n1010\r\n2 1\r\nShort map, CR LF\r\n",
         "3\n2\n1010104444444\n1 1\nLong map\n",
         "4\n2\nA\x80\xffz9#-7\n0 0\nLetters\n",
-        std::string("3\n1\n0\0" "4\n0 0\nnul\0inside\n", 24).c_str(),
+        std::string("3\n1\n0\0"
+                    "4\n0 0\nnul\0inside\n",
+                    24)
+            .c_str(),
         "12345\n3\n000\n1 1\nToo wide\n",
         "3\n3\n000000000\n1\n1\nStart on two lines\n",
         "3\n0\n\n1 1\nNo rows\n",
         "-3\n2\n000000\n0 0\nNegative\n",
-        "2\n2\n0004\n-5 70\n" "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc\n",
+        "2\n2\n0004\n-5 70\n"
+        "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc\n",
         "",
         "5\n5\n",
     };
@@ -96,14 +100,17 @@ TEST(Escaping, FileTextGoesOutInert) {
     const Case cases[] = {
         {"plain text, 3 + 4 = 7", "plain text, 3 + 4 = 7"},
         {"caf\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x99\x82", "caf\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x99\x82"},
-        {"\x1b]0;title\x07", "\\x1B]0;title\\x07"},        // C0: ESC, BEL
+        {"\x1b]0;title\x07", "\\x1B]0;title\\x07"},  // C0: ESC, BEL
         {"tab\there\r\n", "tab\\x09here\\x0D\\x0A"},
         {"del\x7f", "del\\x7F"},
-        {"c1 raw \x9b", "c1 raw \\x9B"},                    // not UTF-8 on its own
+        {"c1 raw \x9b", "c1 raw \\x9B"},  // not UTF-8 on its own
         {"c1 utf-8 \xc2\x9b", "c1 utf-8 \\u009B"},
-        {"bidi \xe2\x80\xae" "abc\xe2\x81\xa6", "bidi \\u202Eabc\\u2066"},
+        {"bidi \xe2\x80\xae"
+         "abc\xe2\x81\xa6",
+         "bidi \\u202Eabc\\u2066"},
         {"line sep \xe2\x80\xa8", "line sep \\u2028"},
-        {"bad \xc3( \xe0\x80\xaf \xed\xa0\x80 \xf5", "bad \\xC3( \\xE0\\x80\\xAF \\xED\\xA0\\x80 \\xF5"},
+        {"bad \xc3( \xe0\x80\xaf \xed\xa0\x80 \xf5",
+         "bad \\xC3( \\xE0\\x80\\xAF \\xED\\xA0\\x80 \\xF5"},
         {std::string("nul\0!", 5), "nul\\x00!"},
         {"back\\slash", "back\\x5Cslash"},
     };

@@ -60,7 +60,8 @@ TEST(Show, TheProseIsWrappedToTheWidthAndTheDiagnosticsAreNot) {
         check::showLevel(std::string(BUNDLED_LEVELS) + "/level3.txt", out,
                          check::ShowOptions{false, columns});
         for (const std::string& line : lines(out.str())) {
-            const bool map = line.size() == 32 && line.find_first_not_of("#.^=E+SoxP?~") == std::string::npos;
+            const bool map =
+                line.size() == 32 && line.find_first_not_of("#.^=E+SoxP?~") == std::string::npos;
             if (line.find(": note: ") != std::string::npos || map) continue;
             EXPECT_LE(line.size(), static_cast<std::size_t>(columns)) << line;
         }
