@@ -44,7 +44,7 @@ void expectSameAsTheGame(const std::string& text, const std::string& what) {
 }
 
 TEST(Reader, TheGridStartAndCaptionAreTheGamesOwn) {
-    const char* texts[] = {
+    const std::string texts[] = {
         "3\n2\n101010\n1 1\nRoom\n",
         "3\r\n2\r\n1010\r\n2 1\r\nShort map, CR LF\r\n",
         "3\n2\n1010104444444\n1 1\nLong map\n",
@@ -62,7 +62,7 @@ TEST(Reader, TheGridStartAndCaptionAreTheGamesOwn) {
         "",
         "5\n5\n",
     };
-    for (const char* text : texts) expectSameAsTheGame(text, text);
+    for (const std::string& text : texts) expectSameAsTheGame(text, text);
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(std::string(CHECK_FIXTURES))) {
         if (!entry.is_regular_file() || entry.path().filename() == "initialator.txt") continue;
