@@ -51,8 +51,7 @@ TEST(Reader, TheGridStartAndCaptionAreTheGamesOwn) {
         "4\n2\nA\x80\xffz9#-7\n0 0\nLetters\n",
         std::string("3\n1\n0\0"
                     "4\n0 0\nnul\0inside\n",
-                    24)
-            .c_str(),
+                    24),
         "12345\n3\n000\n1 1\nToo wide\n",
         "3\n3\n000000000\n1\n1\nStart on two lines\n",
         "3\n0\n\n1 1\nNo rows\n",
