@@ -11,6 +11,8 @@ namespace check {
 
 namespace {
 
+const std::string kTileCodes = "(" + std::to_string(Floor) + "-" + std::to_string(Medkit) + ")";
+
 class LevelChecker {
 public:
     LevelChecker(FieldScanner& scan, Report& report) : report_(report), scan_(scan) {}
@@ -90,11 +92,11 @@ private:
             return false;
         }
         if (field.tooLong) {
-            report_.error(field.endAt, std::string("the ") + item +
-                                           " is longer than 4 characters: it reads as " +
-                                           std::to_string(numberField(field.text.c_str())) +
-                                           " from " + inQuotes(field.text) +
-                                           ", and every later field reads empty");
+            report_.error(field.endAt,
+                          std::string("the ") + item + " is longer than " +
+                              std::to_string(kNumberFieldSize - 1) + " characters: it reads as " +
+                              std::to_string(numberField(field.text.c_str())) + " from " +
+                              inQuotes(field.text) + ", and every later field reads empty");
             return false;
         }
         if (!hasDigits(field.text)) {
@@ -148,16 +150,18 @@ private:
             const char c = field.text[static_cast<std::size_t>(i)];
             const std::int32_t type = tileTypeOf(c);
             if (type == PlayerMark && ++marks <= kMaxReportsPerKind)
-                report_.warning(field.along(i), "a second player mark (code 5) at " + where(i) +
-                                                    ": the game draws a player glyph there");
-            if ((type < Floor || type > Medkit) && ++odd <= kMaxReportsPerKind)
                 report_.warning(field.along(i),
-                                "map character " + inQuotes(std::string(1, c)) + " at " + where(i) +
-                                    " is no tile (0-6): it draws nothing, acts as floor");
+                                "a second player mark (code " + std::to_string(PlayerMark) +
+                                    ") at " + where(i) + ": the game draws a player glyph there");
+            if ((type < Floor || type > Medkit) && ++odd <= kMaxReportsPerKind)
+                report_.warning(field.along(i), "map character " + inQuotes(std::string(1, c)) +
+                                                    " at " + where(i) + " is no tile " +
+                                                    kTileCodes +
+                                                    ": it draws nothing, acts as floor");
         }
         if (odd > kMaxReportsPerKind)
             report_.note(field.startAt, std::to_string(odd - kMaxReportsPerKind) +
-                                            " more map characters are no tiles (0-6)");
+                                            " more map characters are no tiles " + kTileCodes);
         if (marks > kMaxReportsPerKind)
             report_.note(field.startAt,
                          std::to_string(marks - kMaxReportsPerKind) + " more second player marks");
@@ -165,9 +169,10 @@ private:
 
     void startColumn(const Field& field) {
         if (!field.wasFailed && field.tooLong && field.text.find('\n') != std::string::npos) {
-            report_.error(field.startAt,
-                          "the start line has no blank within 5 characters (only a blank ends the "
-                          "start column): the start row and caption read empty");
+            report_.error(field.startAt, "the start line has no blank within " +
+                                             std::to_string(kNumberFieldSize) +
+                                             " characters (only a blank ends the "
+                                             "start column): the start row and caption read empty");
             return;
         }
         number(field, "start column");
@@ -207,7 +212,8 @@ private:
         result.play = analyse(g);
         const Playability& p = result.play;
         if (!p.hasExit) {
-            report_.error(mapAt, "the level has no exit (code 4): it cannot be finished");
+            report_.error(mapAt, "the level has no exit (code " + std::to_string(Exit) +
+                                     "): it cannot be finished");
             return;
         }
         if (!p.reachable) {

@@ -79,8 +79,10 @@ private:
         if (field.atEnd) {
             report_.error(field.startAt, "the level list is empty" + endsGame);
         } else if (field.tooLong) {
-            report_.error(field.endAt, "the level count is longer than 4 characters: it reads as " +
-                                           std::to_string(count) + " from " + inQuotes(field.text) +
+            report_.error(field.endAt, "the level count is longer than " +
+                                           std::to_string(kLevelCountFieldSize - 1) +
+                                           " characters: it reads as " + std::to_string(count) +
+                                           " from " + inQuotes(field.text) +
                                            ", and every level name reads empty");
         } else if (!hasDigits(field.text)) {
             report_.error(field.startAt, "the level count " + inQuotes(field.text) +
@@ -125,9 +127,10 @@ private:
             }
             if (field.tooLong) {
                 failedLine = field.startAt.line;
-                report_.error(field.endAt,
-                              "the file name is longer than 18 characters: the game opens " +
-                                  inQuotes(level.name) + " and reads no later name");
+                report_.error(field.endAt, "the file name is longer than " +
+                                               std::to_string(kLevelNameFieldSize - 1) +
+                                               " characters: the game opens " +
+                                               inQuotes(level.name) + " and reads no later name");
             }
             if (field.atEnd || field.text.empty()) {
                 report_.error(level.at,
