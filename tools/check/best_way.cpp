@@ -36,10 +36,7 @@ public:
         : t_(t),
           mode_(mode),
           kits_(mode == Medkits::Once ? static_cast<int>(t.medkits.size()) : 0) {
-        const std::size_t states = static_cast<std::size_t>(t.cells) << kits_;
-        hp_.assign(states, 0);
-        steps_.assign(states, 0);
-        how_.assign(states, 0);
+        states_.assign(static_cast<std::size_t>(t.cells) << kits_, State{});
         pending_.resize(kMaxHp + 1);
     }
 
@@ -63,10 +60,9 @@ private:
     }
 
     bool offer(std::size_t state, std::int32_t hp, std::int32_t steps, std::uint8_t how) {
-        if (hp < hp_[state] || (hp == hp_[state] && steps >= steps_[state])) return false;
-        hp_[state] = static_cast<std::uint8_t>(hp);
-        steps_[state] = steps;
-        how_[state] = how;
+        State& s = states_[state];
+        if (hp < s.hp || (hp == s.hp && steps >= s.steps)) return false;
+        s = {steps, static_cast<std::uint8_t>(hp), how};
         return true;
     }
 
@@ -98,9 +94,10 @@ private:
 
     void layer(std::int64_t mask) {
         const std::size_t base = index(mask, 0);
-        for (std::int32_t cell = 0; cell < t_.cells; ++cell)
-            if (hp_[base + cell] > 0)
-                pending_[hp_[base + cell]].push_back({steps_[base + cell], cell});
+        for (std::int32_t cell = 0; cell < t_.cells; ++cell) {
+            const State& s = states_[base + cell];
+            if (s.hp > 0) pending_[s.hp].push_back({s.steps, cell});
+        }
         std::int32_t hp = kMaxHp;
         while (hp >= 1) {
             raised_ = 0;
@@ -125,10 +122,11 @@ private:
                                    (next < seeds.size() && seeds[next].steps <= fifo_[head].steps);
             const Pending p = fromSeeds ? seeds[next++] : fifo_[head++];
             const std::size_t state = base + p.cell;
-            if (hp_[state] != hp || steps_[state] != p.steps) continue;  // bettered since
+            if (states_[state].hp != hp || states_[state].steps != p.steps) continue;  // bettered
             if (t_.kind[p.cell] == kExit) {
                 // The turn on the exit ends the level.
-                if (best_ < 0 || hp > hp_[best_] || (hp == hp_[best_] && p.steps < steps_[best_]))
+                if (best_ < 0 || hp > states_[best_].hp ||
+                    (hp == states_[best_].hp && p.steps < states_[best_].steps))
                     best_ = static_cast<std::int64_t>(state);
                 continue;
             }
@@ -149,13 +147,13 @@ private:
         Route r;
         if (best_ < 0) return r;
         r.found = true;
-        r.hpAtExit = r.hpAtExitUpper = hp_[best_];
-        r.steps = steps_[best_];
+        r.hpAtExit = r.hpAtExitUpper = states_[best_].hp;
+        r.steps = states_[best_].steps;
         std::int64_t state = best_;
         for (;;) {
             const auto cell = static_cast<std::int32_t>(state % t_.cells);
             std::int64_t mask = state / t_.cells;
-            const std::uint8_t how = how_[state];
+            const std::uint8_t how = states_[state].how;
             const std::uint8_t kind = how & 7;
             if (t_.kind[cell] == kFlame && kind != kFromStart && kind != kWaited) ++r.flames;
             if (how & kUsedKit) {
@@ -173,9 +171,13 @@ private:
     const Terrain& t_;
     Medkits mode_;
     int kits_;
-    std::vector<std::uint8_t> hp_;  // 0: not reached
-    std::vector<std::int32_t> steps_;
-    std::vector<std::uint8_t> how_;
+    // The best so far of each state; hp 0: not reached.
+    struct State {
+        std::int32_t steps = 0;
+        std::uint8_t hp = 0;
+        std::uint8_t how = 0;
+    };
+    std::vector<State> states_;
     std::vector<std::vector<Pending>> pending_;
     std::vector<Pending> fifo_;
     std::int32_t raised_ = 0;
