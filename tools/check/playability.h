@@ -13,8 +13,10 @@ class Level;
 
 namespace check {
 
+// The most hit points a player has, as the player's own rules give it.
+inline constexpr std::int32_t kMaxHp = Player::kMaxHp;
 // Above the most a player can bring: the exit cannot be reached alive.
-inline constexpr std::int32_t kUnreachableHp = Player::kMaxHp + 1;
+inline constexpr std::int32_t kUnreachableHp = kMaxHp + 1;
 // The exact search keeps one state per cell and set of used medkits; beyond this many states it
 // gives bounds instead.
 inline constexpr std::int64_t kExactStateLimit = std::int64_t{1} << 22;
