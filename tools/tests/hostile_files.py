@@ -101,6 +101,11 @@ def main():
         run(checker, ["names"], root, 1, ["'names/\\x1B]0;t\\x07.txt':4:1: note:",
                                           "'\\x1B[2Jgone.txt' does not open (no such file)"])
         run(checker, ["--show", os.fsdecode(b"names/" + title)], root, 0, ["\\x1B]0;t\\x07"])
+        # A zero byte ends a name for the game, which opens what comes before it.
+        (root / "nul").mkdir()
+        (root / "nul" / "n").write_bytes(level())
+        (root / "nul" / "initialator.txt").write_bytes(b"1\nn\x00\x1b[2J.txt\n")
+        run(checker, ["nul"], root, 0, ["nul/n:4:1: note: a player must arrive"])
         run(checker, ["--show", os.fsdecode(b"names/\x1b[31mnot-there")], root, 1,
             ["does not open (no such file)"])
 
