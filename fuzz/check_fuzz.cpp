@@ -4,6 +4,7 @@
 // loader builds, and the best path it reports is one the game's rules let a player walk.
 //
 // Input: level file, name, joined by the part separator (fuzz_input.h).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -21,16 +22,25 @@ namespace {
 
 // A big header over a short map makes millions of floor cells to search: milliseconds that
 // reach nothing a small grid does not.
-constexpr std::int64_t kMaxFuzzedCells = std::int64_t{1} << 16;
+constexpr std::int64_t kMaxFuzzedCells = std::int64_t{1} << 12;
 
-bool tooManyCells(std::string_view file) {
+// The exact search costs a state per cell and set of used medkits, up to millions: beyond this
+// many the runs only repeat the same layers.
+constexpr std::int64_t kMaxFuzzedStates = std::int64_t{1} << 18;
+
+bool tooLarge(std::string_view file) {
     std::istringstream in{std::string(file)};
     TextReader reader(in);
     char field[kNumberFieldSize];
     reader.read(field, kNumberFieldSize);
     const std::int64_t width = numberField(field);
     reader.read(field, kNumberFieldSize);
-    return width * numberField(field) > kMaxFuzzedCells;
+    const std::int64_t height = numberField(field);
+    if (width * height > kMaxFuzzedCells) return true;
+    // Every 6 in the file may be a medkit.
+    const auto kits = std::count(file.begin(), file.end(), '6');
+    const std::int64_t states = (width + 2) * (height + 2) << std::min<std::int64_t>(kits, 40);
+    return states > kMaxFuzzedStates && states <= check::kExactStateLimit;
 }
 
 // Decodes UTF-8 and fails on anything a terminal would act on: C0 controls but the line end,
@@ -126,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::splitParts(std::string_view(reinterpret_cast<const char*>(data), size), 2);
     const std::string_view file = parts.empty() ? std::string_view{} : parts[0];
     const std::string name = parts.size() > 1 ? std::string(parts[1]) : "level.txt";
-    if (fuzz::tooManyRows(file) || tooManyCells(file)) return -1;
+    if (fuzz::tooManyRows(file) || tooLarge(file)) return -1;
 
     std::ostringstream out;
     {

@@ -112,7 +112,7 @@ CHECKS = {
     "letters": level(4, 2, b"A\x80\xffz9#-7", 0, 0, b"Codes outside 0-6") + SEP + b"l",
     "crlf": level(6, 5, b"111111105201103061100041111111", 1, 1, b"CR LF", b"\r\n") + SEP + b"c",
     "map_too_long": level(3, 2, b"1" * 12, 1, 1, b"Too long") + SEP + b"t",
-    "big_header": b"250\n250\n04\n0 0\nBig\n" + SEP + b"big.txt",
+    "big_header": b"60\n60\n04\n0 0\nBig\n" + SEP + b"big.txt",
 }
 
 

@@ -59,6 +59,11 @@ private:
         return static_cast<std::size_t>(mask * t_.cells + cell);
     }
 
+    void queue(std::int32_t hp, Pending p) {
+        pending_[hp].push_back(p);
+        ++queued_;
+    }
+
     bool offer(std::size_t state, std::int32_t hp, std::int32_t steps, std::uint8_t how) {
         State& s = states_[state];
         if (hp < s.hp || (hp == s.hp && steps >= s.steps)) return false;
@@ -96,10 +101,10 @@ private:
         const std::size_t base = index(mask, 0);
         for (std::int32_t cell = 0; cell < t_.cells; ++cell) {
             const State& s = states_[base + cell];
-            if (s.hp > 0) pending_[s.hp].push_back({s.steps, cell});
+            if (s.hp > 0) queue(s.hp, {s.steps, cell});
         }
         std::int32_t hp = kMaxHp;
-        while (hp >= 1) {
+        while (hp >= 1 && queued_ > 0) {
             raised_ = 0;
             bucket(mask, base, hp);
             // Only a medkit that heals on every visit raises hit points within one set.
@@ -113,6 +118,7 @@ private:
         std::vector<Pending> seeds;
         seeds.swap(pending_[hp]);
         if (seeds.empty()) return;
+        queued_ -= static_cast<std::int64_t>(seeds.size());
         std::sort(seeds.begin(), seeds.end());
         fifo_.clear();
         std::size_t next = 0;
@@ -137,7 +143,7 @@ private:
                 if (after == hp)
                     fifo_.push_back({p.steps + 1, to});
                 else if (after > 0)
-                    pending_[after].push_back({p.steps + 1, to});
+                    queue(after, {p.steps + 1, to});
                 if (after > hp) raised_ = std::max(raised_, after);
             }
         }
@@ -181,6 +187,7 @@ private:
     std::vector<std::vector<Pending>> pending_;
     std::vector<Pending> fifo_;
     std::int32_t raised_ = 0;
+    std::int64_t queued_ = 0;  // entries in pending_
     std::int64_t best_ = -1;
 };
 

@@ -81,6 +81,7 @@ private:
         if (value >= slot) return;
         slot = static_cast<std::uint8_t>(value);
         buckets_[value].push_back(cell);
+        ++queued_;
         lowest_ = std::min(lowest_, value);
     }
 
@@ -103,7 +104,8 @@ private:
         if (mode_ == Medkits::Once)
             for (const std::int32_t kit : t_.medkits)
                 if (!(mask >> t_.bit[kit] & 1)) offerAround(mask, base, kit);
-        while (lowest_ <= kMaxHp) {
+        // Many medkits on a small grid make many small sets: stop as soon as nothing is queued.
+        while (queued_ > 0) {
             std::vector<std::int32_t>& bucket = buckets_[lowest_];
             if (bucket.empty()) {
                 ++lowest_;
@@ -112,6 +114,7 @@ private:
             const std::int32_t value = lowest_;
             const std::int32_t cell = bucket.back();
             bucket.pop_back();
+            --queued_;
             if (need_[static_cast<std::size_t>(base + cell)] != value) continue;  // bettered
             const bool unusedKit =
                 mode_ == Medkits::Once && t_.kind[cell] == kMedkit && !(mask >> t_.bit[cell] & 1);
@@ -125,6 +128,7 @@ private:
     std::vector<std::uint8_t> need_;
     std::vector<std::vector<std::int32_t>> buckets_;
     std::int32_t lowest_ = 0;
+    std::int64_t queued_ = 0;
 };
 
 }  // namespace
