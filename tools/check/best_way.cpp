@@ -32,6 +32,8 @@ struct Pending {
 
 class WaySearch {
 public:
+    // Medkits used once or left out; mostHpRefilling below takes the ones that heal on every
+    // visit.
     WaySearch(const Terrain& t, Medkits mode)
         : t_(t),
           mode_(mode),
@@ -82,9 +84,8 @@ private:
                 if (hp < 1) return 0;
                 break;
             case kMedkit:
-                if (mode_ == Medkits::Reusable) {
-                    hp = kMaxHp;  // healed on every visit: stepping off and on fills up
-                } else if (mode_ == Medkits::Once && !(mask >> t_.bit[cell] & 1)) {
+                // Walked over as floor when medkits are left out, and when used already.
+                if (mode_ == Medkits::Once && !(mask >> t_.bit[cell] & 1)) {
                     toMask = mask | std::int64_t{1} << t_.bit[cell];
                     hp = std::min(kMaxHp, hp + kHeal);
                     how |= kUsedKit;
@@ -103,13 +104,7 @@ private:
             const State& s = states_[base + cell];
             if (s.hp > 0) queue(s.hp, {s.steps, cell});
         }
-        std::int32_t hp = kMaxHp;
-        while (hp >= 1 && queued_ > 0) {
-            raised_ = 0;
-            bucket(mask, base, hp);
-            // Only a medkit that heals on every visit raises hit points within one set.
-            hp = raised_ > hp ? raised_ : hp - 1;
-        }
+        for (std::int32_t hp = kMaxHp; hp >= 1 && queued_ > 0; --hp) bucket(mask, base, hp);
     }
 
     // Settles the states of mask with hp hit points, in order of steps: those reached before
@@ -144,7 +139,6 @@ private:
                     fifo_.push_back({p.steps + 1, to});
                 else if (after > 0)
                     queue(after, {p.steps + 1, to});
-                if (after > hp) raised_ = std::max(raised_, after);
             }
         }
     }
@@ -186,7 +180,6 @@ private:
     std::vector<State> states_;
     std::vector<std::vector<Pending>> pending_;
     std::vector<Pending> fifo_;
-    std::int32_t raised_ = 0;
     std::int64_t queued_ = 0;  // entries in pending_
     std::int64_t best_ = -1;
 };
