@@ -22,8 +22,10 @@ inline constexpr int kMaxReportsPerKind = 8;
 
 // What checking one level file found.
 struct LevelResult {
-    bool loaded = false;  // the file was read
-    Grid grid;            // no cells when the level has none or is too large to check
+    bool loaded = false;     // the file was read
+    std::int32_t width = 0;  // as the game reads them, also for a grid too large to check
+    std::int32_t height = 0;
+    Grid grid;  // no cells when the level has none or is too large to check
     Playability play;
     std::string caption;  // as the game shows it: up to its first zero byte
     Location start;       // where the start square is written

@@ -48,6 +48,8 @@ public:
         reportLineEnds(scan_, report_);
 
         result.loaded = true;
+        result.width = width;
+        result.height = height;
         result.caption = caption.text.substr(0, caption.text.find('\0'));
         result.start = column.startAt;
         Grid& g = result.grid;

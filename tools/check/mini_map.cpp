@@ -107,9 +107,9 @@ int showLevel(std::istream& in, const std::string& name, std::ostream& out, Show
     const LevelResult level = checkLevel(in, name, report);
     const Grid& g = level.grid;
     const int width = options.columns;
-    out << wrapped(shownName(name) + ": " + std::to_string(g.width) + " x " +
-                       std::to_string(g.height) + ", start (" + std::to_string(g.startX) + ", " +
-                       std::to_string(g.startY) + "), \"" + escaped(level.caption) + "\"",
+    out << wrapped(shownName(name) + ": " + std::to_string(level.width) + " x " +
+                       std::to_string(level.height) + ", start (" + std::to_string(g.startX) +
+                       ", " + std::to_string(g.startY) + "), \"" + escaped(level.caption) + "\"",
                    width, "  ");
     const Route route = bestRoute(g, Player::kMaxHp);
     printMap(g, route, out, options.colour);
