@@ -7,6 +7,11 @@
 # The harnesses change into a private temporary directory at start, so every path handed to
 # them is absolute.
 set -euo pipefail
+if [ "${1:-}" = "-h" ] || [ "${1:-}" = "--help" ]; then
+  sed -n '2,8s/^# \{0,1\}//p' "$0"
+  echo "Usage: [FUZZ_SECONDS=N] fuzz/ci.sh   (no options; fuzz/README.md has the details)"
+  exit 0
+fi
 cd "$(dirname "$0")/.."
 root=$PWD
 seconds=${FUZZ_SECONDS:-60}

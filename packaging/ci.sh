@@ -10,6 +10,11 @@
 # Needs: cmake, ninja-build, g++, libncurses-dev, dpkg-dev, file, lintian, groff-base, tmux,
 # python3 (mandoc is used too when it is there).
 set -euo pipefail
+if [ "${1:-}" = "-h" ] || [ "${1:-}" = "--help" ]; then
+  sed -n '2,11s/^# \{0,1\}//p' "$0"
+  echo "Usage: packaging/ci.sh   (no options; docs/packaging.md has the details)"
+  exit 0
+fi
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # The bundled levels must pass the level checker without an error or a warning.
 set -euo pipefail
+if [ "${1:-}" = "-h" ] || [ "${1:-}" = "--help" ]; then
+  echo "Usage: [LABYRINTH_CHECK=PROGRAM] tools/ci.sh"
+  echo "Runs the level checker (default: build/labyrinth-check) on levels/ and fails on any error"
+  echo "or warning."
+  exit 0
+fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 checker="${LABYRINTH_CHECK:-$root/build/labyrinth-check}"
 if [ ! -x "$checker" ]; then
