@@ -25,6 +25,8 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/labyrinth-packaging.XXXXXX")
 socket="labyrinth-packaging-$$-${RANDOM}"
 cleanup() {
   tmux -L "$socket" kill-server 2>/dev/null || true
+  # kill-server leaves the socket file behind.
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
   rm -rf "$scratch"
 }
 trap cleanup EXIT

@@ -146,10 +146,13 @@ def refuse(tmux, program, empty):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--socket", required=True)
-    parser.add_argument("program")
-    parser.add_argument("levels")
+    parser = argparse.ArgumentParser(
+        description="Plays an installed labyrinth in a tmux pane of 80 x 25 from an empty folder, "
+        "with no argument, as a player would start it.")
+    parser.add_argument("--socket", required=True,
+                        help="the tmux socket name (tmux -L) of the server to run it in")
+    parser.add_argument("program", help="the installed game")
+    parser.add_argument("levels", help="the installed level folder the game must find")
     args = parser.parse_args()
     tmux = Tmux(args.socket)
     try:
