@@ -67,7 +67,7 @@ TEST_F(LevelFile, LoadingWritesOneNewlinePerRow) {
 
 TEST_F(LevelFile, AFileThatDoesNotOpenGivesAnEmptyLevelAfterAPause) {
     ScratchDir dir;
-    testconsole::keys({' '});
+    testconsole::later(' ');
     const Caption caption = level.load("missing.txt", player);
     EXPECT_EQ(row(1), "File didn't open");
     EXPECT_EQ(row(2), "Press any key to continue . . .");

@@ -32,7 +32,7 @@ TEST(ReadError, ALevelThatIsADirectoryDoesNotOpenAndLoadsWithoutCells) {
     std::filesystem::create_directory(dir.path() / "folder");
     dir.write(kLevelListFile, levelList({"folder", "folder", "folder"}));
     testconsole::key(13);
-    testconsole::key(' ');  // for the pause after the message
+    testconsole::later(' ');  // for the pause after the message
     std::unique_ptr<Game> game;
     ASSERT_EQ(runUntilEnd([&] { game = std::make_unique<Game>(); }), -2) << screenDump();
     Level& level = game->level(0);
@@ -51,7 +51,7 @@ TEST(ReadError, ALevelListThatIsADirectoryDoesNotOpen) {
     ScratchDir dir;
     testconsole::reset();
     std::filesystem::create_directory(dir.path() / kLevelListFile);
-    testconsole::key(' ');  // for the pause
+    testconsole::later(' ');  // for the pause
     EXPECT_EQ(runUntilEnd([] { Game game; }), 1);
     EXPECT_EQ(row(1), "File didn't open");
 }

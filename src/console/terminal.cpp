@@ -320,10 +320,11 @@ int readKey() {
     return code;
 }
 
-void exitProcess(int code, const std::string& note) {
-    restore();
-    if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
-    std::exit(code);
+void dropWaitingKeys() {
+    terminal.pending.clear();
+    flushinp();  // and whatever the terminal holds that ncurses has not read yet
 }
+
+void close(int) { restore(); }
 
 }  // namespace console::backend
