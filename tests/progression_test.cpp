@@ -216,3 +216,16 @@ TEST_F(Progression, TheMessagesPauseWaitsForAKeyPressedAfterItBegan) {
     EXPECT_EQ(text(22, 8, 10), "Way to go!") << screenDump();
     EXPECT_EQ(testconsole::dropped(), 1);
 }
+
+TEST_F(Progression, OnlyTheCurrentLevelHoldsItsGrid) {
+    startGame();
+    EXPECT_NE(game->level(0).tiles, nullptr);
+    completeLevel();
+    ASSERT_EQ(play(), -1);
+    ASSERT_EQ(game->currentLevelIndex(), 1);
+    EXPECT_EQ(game->level(0).tiles, nullptr);
+    EXPECT_FALSE(game->level(0).hasCells());
+    EXPECT_EQ(game->level(0).tileAt(0, 0), nullptr);
+    EXPECT_NE(game->level(1).tiles, nullptr);
+    EXPECT_EQ(game->level(2).tiles, nullptr);  // not reached yet
+}

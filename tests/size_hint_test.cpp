@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "console/size_hint.h"
+
+#include <gtest/gtest.h>
 
 using Lines = std::vector<std::string>;
 

@@ -14,8 +14,7 @@ std::vector<std::string> sizeHintLines(int columns, int rows) {
             fits = false;
             break;
         }
-        if (!lines.empty() &&
-            static_cast<int>(lines.back().size() + 1 + word.size()) <= columns)
+        if (!lines.empty() && static_cast<int>(lines.back().size() + 1 + word.size()) <= columns)
             lines.back() += " " + word;
         else
             lines.push_back(word);

@@ -201,8 +201,8 @@ private:
         result.caption = level.load(in, player).text;
         result.loaded = true;
         Grid& g = result.grid;
-        g.width = level.tiles ? level.width : 0;
-        g.height = level.tiles ? level.height : 0;
+        g.width = level.hasCells() ? level.width : 0;
+        g.height = level.hasCells() ? level.height : 0;
         g.startX = player.x;
         g.startY = player.y;
         for (std::int32_t y = 0; y < g.height; ++y)
