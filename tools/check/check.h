@@ -13,7 +13,7 @@
 
 namespace check {
 
-// Levels too large to hold are not loaded: the game would need as many tiles.
+// Levels larger than this are not loaded: the analysis holds every cell of the grid.
 inline constexpr std::int64_t kMaxCheckedCells = 4'000'000;
 // Beyond this many reports of one kind in a map line, the rest are counted in a note.
 inline constexpr int kMaxReportsPerKind = 8;
