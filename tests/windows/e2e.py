@@ -137,6 +137,20 @@ def check_map_colours(game, screen, player):
                               cell, column, row), game)
 
 
+def wait_held(game):
+    """Waits until the screen has stood still for longer than a timed turn takes to come: the
+    game is held by a key above 100."""
+    def look():
+        rows = game.rows()
+        since = time.monotonic()
+        while time.monotonic() - since < 1.5:
+            time.sleep(0.1)
+            if game.rows() != rows:
+                return None
+        return rows
+    return game.run.poll(look, "the game held by z (no timed turn)", TIMEOUT)
+
+
 @case("play into the flames: prompt, start form, level, moves, GAME OVER")
 def play_into_the_flames(run):
     game = Game(run, "play")
@@ -174,16 +188,19 @@ def play_into_the_flames(run):
     game.keys("Right")
     game.wait_for("the first burn", lambda r: at(r, 40, 5, "HP: 95 "))
 
-    # Every key is a turn on the flames: 5 hit points each, on top of the timed turns. One Space
-    # at a time, each once the last has made its turn, so that none is left for the banner.
+    # Every key is a turn on the flames: 5 hit points each. z, a key above 100, holds the game
+    # after each, so that no timed turn comes between: each Space, then z, is one turn.
+    game.keys("z")
+    wait_held(game)
     for _ in range(25):
-        rows = game.rows()
-        if at(rows, 0, 7, PAUSE.rstrip()):
+        hp = hp_of(game.rows())
+        if hp is None or hp <= 5:
             break
-        hp = hp_of(rows)
-        game.keys("Space")
-        game.wait_for("a turn on the flames",
-                      lambda r: at(r, 0, 7, PAUSE.rstrip()) or (hp_of(r) or 0) < (hp or 0))
+        game.keys("Space", "z")
+        game.wait_for("a turn on the flames", lambda r: hp_of(r) == hp - 5)
+    # The last turn with a key typed ahead: the banner drops it and waits for a key pressed
+    # after it showed.
+    game.keys("Space", "Space")
     rows = game.wait_for("the GAME OVER banner",
                          lambda r: at(r, 0, 7, PAUSE.rstrip()))
     expect(at(rows, 0, 4, "     \\\\__|| /    \\  ||  || |___    \\\\  //   \\\\//   |___  ||\u00af\\"),
