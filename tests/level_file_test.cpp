@@ -160,8 +160,9 @@ TEST_F(LevelFile, ArbitraryBytesNeverCrash) {
         // Mostly digits and newlines, so the sizes vary; some of everything else.
         for (int j = 0; j < length; ++j) {
             const unsigned pick = random() % 10;
-            bytes += pick < 5 ? static_cast<char>('0' + random() % 10)
-                              : pick < 8 ? '\n' : static_cast<char>(random() % 256);
+            bytes += pick < 5   ? static_cast<char>('0' + random() % 10)
+                     : pick < 8 ? '\n'
+                                : static_cast<char>(random() % 256);
         }
         testconsole::reset();
         Level fresh;
@@ -170,10 +171,21 @@ TEST_F(LevelFile, ArbitraryBytesNeverCrash) {
         fresh.load(in, p);
         if (fresh.hasCells()) {
             for (int r = 0; r < fresh.height; ++r)
-                for (int col = 0; col < fresh.width; ++col) ASSERT_NE(fresh.tileAt(col, r), nullptr);
+                for (int col = 0; col < fresh.width; ++col)
+                    ASSERT_NE(fresh.tileAt(col, r), nullptr);
         }
     }
 }
+
+namespace {
+
+std::string manyDigits(int count) {
+    std::string digits;
+    for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + (i * 7 + i / 13) % 10);
+    return digits;
+}
+
+}  // namespace
 
 // A level holds the cells its map line gives, whatever its header says; the squares beyond the
 // line are floor all the same, for drawing, moving and the tile effect.
@@ -188,6 +200,9 @@ TEST_F(LevelFile, OnlyTheCellsTheMapLineGivesAreHeld) {
         {"an empty line under a huge header", 9999, 9999, "", 0},
         {"a full map", 3, 2, "101010", 6},
         {"a line longer than the grid", 3, 2, "1010101", 6},
+        // Read in many blocks of growing size: every character lands in its cell.
+        {"a full map of 700 x 300", 700, 300, manyDigits(700 * 300), 700 * 300},
+        {"half a map of 700 x 300", 700, 300, manyDigits(700 * 150 + 7), 700 * 150 + 7},
     };
     for (const auto& c : cases) {
         testconsole::reset();
@@ -198,10 +213,12 @@ TEST_F(LevelFile, OnlyTheCellsTheMapLineGivesAreHeld) {
         EXPECT_EQ(fresh.tileCount, c.held) << c.name;
         EXPECT_EQ(fresh.tiles != nullptr, c.held > 0) << c.name;
         EXPECT_TRUE(fresh.hasCells()) << c.name;
-        for (std::int64_t i = 0; i < c.held; ++i)
-            EXPECT_EQ(fresh.isSolid(static_cast<int>(i % c.width), static_cast<int>(i / c.width)),
-                      c.map[i] == '1')
-                << c.name << " cell " << i;
+        for (std::int64_t i = 0; i < c.held; ++i) {
+            const Tile* tile =
+                fresh.tileAt(static_cast<int>(i % c.width), static_cast<int>(i / c.width));
+            ASSERT_EQ(tile->type(), c.map[i] - '0') << c.name << " cell " << i;
+            ASSERT_EQ(tile->solid(), c.map[i] == '1') << c.name << " cell " << i;
+        }
         const Tile* last = fresh.tileAt(c.width - 1, c.height - 1);
         ASSERT_NE(last, nullptr) << c.name;
         EXPECT_EQ(last->type(), c.held == c.width * c.height ? c.map[c.held - 1] - '0' : Floor);

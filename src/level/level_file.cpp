@@ -57,7 +57,7 @@ Caption Level::read(TextReader& reader) {
     const std::int64_t mapFieldSize = (std::int64_t{width} + 1) * height;
     const std::int64_t cells = hasCells() ? std::int64_t{width} * height : 0;
     {
-        MapText map;
+        MapText map(cells);
         char* at = nullptr;
         char* end = nullptr;
         reader.readEach(mapFieldSize, '\n', cells, [&](char c) {

@@ -19,9 +19,12 @@ void MapText::closeLast(const char* at) {
 MapText::Writer MapText::nextBlock(Writer writer) {
     closeLast(writer.at);
     const std::int64_t previous = blocks_.empty() ? 0 : blocks_.back().room;
-    const std::int64_t room = previous == 0              ? kFirstBlock
-                              : previous < kLargestBlock ? previous * 2
-                                                         : previous;
+    std::int64_t room = previous == 0              ? kFirstBlock
+                        : previous < kLargestBlock ? previous * 2
+                                                   : previous;
+    // The reader stores no more than the line can hold, so the last block ends where it does.
+    const std::int64_t left = most_ - size_;
+    if (room > left) room = left > 0 ? left : 1;
     blocks_.push_back({std::unique_ptr<char[]>(new char[room]), room, 0});
     char* start = blocks_.back().text.get();
     return {start, start + room};

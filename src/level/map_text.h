@@ -9,6 +9,10 @@
 
 class MapText {
 public:
+    // most: the most characters the line can hold; no block reaches beyond it, so a full line
+    // takes no room it does not fill.
+    explicit MapText(std::int64_t most) : most_(most) {}
+
     // Filling: the writer keeps its place in two pointers of its own, which a tight loop holds in
     // registers (passed by value, so that no write of a character can be taken to change them).
     // When `at` reaches `end`, nextBlock ends the block there and gives the next one; finish
@@ -37,4 +41,5 @@ private:
 
     std::vector<Block> blocks_;
     std::int64_t size_ = 0;
+    std::int64_t most_;
 };
