@@ -308,10 +308,11 @@ int readKey() {
     return code;
 }
 
-void exitProcess(int code, const std::string& note) {
-    restore();
-    if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
-    std::exit(code);
+void dropWaitingKeys() {
+    windowsConsole.secondCode = -1;
+    FlushConsoleInputBuffer(windowsConsole.input);
 }
+
+void close(int) { restore(); }
 
 }  // namespace console::backend
