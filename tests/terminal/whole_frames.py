@@ -2,10 +2,11 @@
 """Runs present_probe in a pty of 80 x 25 with keys waiting unread in the terminal and fails unless
 every frame reached the terminal whole: in one write, and all of it.
 
-Each of the probe's frames writes one letter over the top half of the screen. The probe runs
-twice, showing no frame and then N frames; the second run must make exactly N more writes to
-the terminal (the kernel's count of the probe's write calls), and each letter must land on every
-cell of its frame (the bytes are followed by harness.Replay).
+Each of the probe's frames writes one letter over the top half of the screen, and in each a key
+comes while ncurses sends it (present_probe.cpp). The probe runs twice, showing no frame and
+then N frames; the second run must make exactly N more writes to the terminal (the kernel's
+count of the probe's write calls), and each letter must land on every cell of its frame (the
+bytes are followed by harness.Replay).
 
     whole_frames.py [--term TERM] [--frames N] PROBE
 """
@@ -97,6 +98,10 @@ def main():
     runs = {}
     for frames in (0, args.frames):
         rc, sent, writes = run_probe(probe, args.term, frames, frames + args.keys)
+        if rc == SKIPPED:
+            print("skipped: the probe cannot stand in for ncurses' poll() to bring a key "
+                  "while a frame is sent (ncurses linked statically?)")
+            return SKIPPED
         if rc != 0:
             print("the probe ended with %d; it sent %r" % (rc, sent[-400:]))
             return 1
