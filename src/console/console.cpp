@@ -8,6 +8,7 @@
 #include "console/backend.h"
 #include "console/screen.h"
 #include "console/console_state.h"
+#include "console/printable_text.h"
 
 namespace console {
 
@@ -140,7 +141,8 @@ const Screen& currentScreen() { return hConsole.screen; }
 
 void resetConsole() { hConsole = Console{}; }
 
-void setExitNote(std::string_view note) { hConsole.exitNote = note; }
+// The note often names a file or folder, which may hold bytes that would drive the terminal.
+void setExitNote(std::string_view note) { hConsole.exitNote = printableText(note); }
 
 void exitProcess(int code) {
     present();

@@ -1,0 +1,14 @@
+// Text from outside the game (a folder's name, say) made fit for the terminal it is printed on.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// The text with every control character (C0, DEL, C1 as a raw byte or in UTF-8) and every byte
+// that is not part of a whole UTF-8 sequence shown as '?': such bytes could drive the terminal.
+// Everything else, other languages' letters included, stays as it is.
+std::string printableText(std::string_view text);
+
+}  // namespace console
