@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
     }
     if (argc > 2 || (!first.empty() && first[0] == '-')) return wrongCall();
     const std::string dir = argc > 1 ? first : ".";
+    // As the game refuses it: there is no folder the game could have been started in.
+    if (argc > 1 && !exists(dir)) return wrongCall("no such folder: " + check::shownName(dir));
     if (!isFolder(dir) && exists(dir)) {
         const fs::path path(dir);
         const std::string name = check::shownName(dir);

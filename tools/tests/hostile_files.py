@@ -135,6 +135,8 @@ def main():
             where="stderr")
         run(checker, ["caption/bad.txt"], root, 2,
             ["to show one level: labyrinth-check --show caption/bad.txt"], where="stderr")
+        run(checker, [os.fsdecode(b"gone\x1b[2J")], root, 2,
+            ["labyrinth-check: no such folder: 'gone\\x1B[2J'"], where="stderr")
         run(checker, ["caption/initialator.txt"], root, 2,
             ["is the level list; to check it and its levels: labyrinth-check caption"],
             where="stderr")
