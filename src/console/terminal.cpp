@@ -7,8 +7,11 @@
 #include "console/backend.h"
 #include "console/blank_colours.h"
 #include "console/display.h"
+#include "console/child.h"
+#include "console/fatal_hook.h"
 #include "console/terminal_colors.h"
 #include "console/terminal_keys.h"
+#include "console/terminal_mouse.h"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -94,6 +97,7 @@ void restore() {
 
 extern "C" void onSignal(int signal) {
     restoreFromSignal();
+    runFatalHook();
     // End with the signal's own status, as the shell expects.
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -103,6 +107,7 @@ extern "C" void onExit() { restore(); }
 
 [[noreturn]] void hangUp() {
     restoreFromSignal();
+    runFatalHook();
     std::signal(SIGHUP, SIG_DFL);
     std::raise(SIGHUP);
     std::_Exit(128 + SIGHUP);
@@ -231,6 +236,13 @@ bool readInput(int milliseconds) {
             continue;
         }
         if (terminal.tooSmall) continue;  // keys pressed while the hint shows are dropped
+        if (result == KEY_CODE_YES && ch == KEY_MOUSE) {
+            const terminal::MouseCodes mouse = terminal::readMouse();
+            if (mouse.count == 0 || terminal.pending.size() + mouse.count > kMaxPendingCodes)
+                continue;
+            terminal.pending.insert(terminal.pending.end(), mouse.codes, mouse.codes + mouse.count);
+            return true;
+        }
         const terminal::KeyCodes key = terminal::translateKey(result == KEY_CODE_YES, ch);
         if (key.count == 0) continue;
         for (int i = 0; i < key.count && terminal.pending.size() < kMaxPendingCodes; ++i)
@@ -318,6 +330,21 @@ int readKey() {
     const int code = terminal.pending.front();
     terminal.pending.pop_front();
     return code;
+}
+
+void suspend() {
+    if (!terminal.active) return;
+    def_prog_mode();
+    endwin();
+}
+
+void resume() {
+    if (!terminal.active) return;
+    reset_prog_mode();
+    terminal.pending.clear();
+    clearok(curscr, TRUE);
+    terminal.shownValid = false;
+    draw();
 }
 
 void exitProcess(int code, const std::string& note) {

@@ -7,6 +7,8 @@
 // handle. The console's cursor, text attribute and input mode are put back on every way out:
 // the end of the game, Ctrl-C, Ctrl-Break, closing the window and a crash.
 #include "console/backend.h"
+#include "console/child.h"
+#include "console/fatal_hook.h"
 #include "console/windows_cells.h"
 #include "console/windows_keys.h"
 
@@ -79,6 +81,8 @@ struct WindowsConsole {
     bool cursorShown = true;
     // The key's own code, read at once after a 0 or 224 prefix.
     int secondCode = -1;
+    // While another program runs in the console, Ctrl-C and Ctrl-Break are its own.
+    bool childRunning = false;
     CHAR_INFO frame[kRows * kColumns]{};
     CriticalSection lock;
 };
@@ -132,6 +136,7 @@ void restore() {
     if (windowsConsole.active)
         SetConsoleCursorPosition(windowsConsole.hConsole, {0, static_cast<SHORT>(kRows - 1)});
     restoreLocked();
+    runFatalHook();
     ExitProcess(kInterruptedExitCode);
 }
 
@@ -139,6 +144,8 @@ BOOL WINAPI onControl(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
         case CTRL_BREAK_EVENT:
+            if (windowsConsole.childRunning) return TRUE;
+            quit();
         case CTRL_CLOSE_EVENT:
             quit();
         default:
@@ -148,6 +155,7 @@ BOOL WINAPI onControl(DWORD event) {
 
 LONG WINAPI onCrash(EXCEPTION_POINTERS*) {
     restore();
+    runFatalHook();
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -306,6 +314,26 @@ int readKey() {
     if (code == kCtrlC) quit();
     if (code == kKeyPrefixKeypad || code == kKeyPrefixExtended) con.secondCode = _getch();
     return code;
+}
+
+void suspend() {
+    Lock lock(windowsConsole.lock);
+    if (!windowsConsole.active) return;
+    windowsConsole.childRunning = true;
+    showCursor(true);
+    SetConsoleTextAttribute(windowsConsole.hConsole, windowsConsole.savedAttribute);
+    if (windowsConsole.inputModeSaved)
+        SetConsoleMode(windowsConsole.input, windowsConsole.savedInputMode);
+}
+
+void resume() {
+    Lock lock(windowsConsole.lock);
+    if (!windowsConsole.active) return;
+    windowsConsole.childRunning = false;
+    windowsConsole.secondCode = -1;
+    FlushConsoleInputBuffer(windowsConsole.input);
+    SetConsoleMode(windowsConsole.input, ENABLE_PROCESSED_INPUT | ENABLE_EXTENDED_FLAGS);
+    showCursor(false);
 }
 
 void exitProcess(int code, const std::string& note) {

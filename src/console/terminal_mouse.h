@@ -1,0 +1,14 @@
+// The terminal's mouse reports in the console's key codes (editor_input.h).
+#pragma once
+
+namespace console::terminal {
+
+struct MouseCodes {
+    int count = 0;  // 0: nothing for the editor
+    int codes[5] = {};
+};
+
+// Reads the report ncurses holds after a KEY_MOUSE.
+MouseCodes readMouse();
+
+}  // namespace console::terminal
