@@ -1,6 +1,7 @@
 // A name in the level list (or the list itself) may be a directory. It opens as a file stream
 // on Linux but every read of it fails, and the file stream throws; found by the start-up fuzzer
-// with a level list naming "/". The reader must take it as the end of the input.
+// with a level list naming "/". The reader must take it as the end of the input, and the game
+// takes a directory as a file that does not open.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,12 +26,13 @@ TEST(ReadError, AFieldReadFromADirectoryFailsTheReader) {
     EXPECT_FALSE(reader.read(field, kNumberFieldSize));
 }
 
-TEST(ReadError, ALevelThatIsADirectoryLoadsWithoutCells) {
+TEST(ReadError, ALevelThatIsADirectoryDoesNotOpenAndLoadsWithoutCells) {
     ScratchDir dir;
     testconsole::reset();
     std::filesystem::create_directory(dir.path() / "folder");
     dir.write(kLevelListFile, levelList({"folder", "folder", "folder"}));
     testconsole::key(13);
+    testconsole::key(' ');  // for the pause after the message
     std::unique_ptr<Game> game;
     ASSERT_EQ(runUntilEnd([&] { game = std::make_unique<Game>(); }), -2) << screenDump();
     Level& level = game->level(0);
@@ -38,16 +40,18 @@ TEST(ReadError, ALevelThatIsADirectoryLoadsWithoutCells) {
     EXPECT_EQ(level.height, 0);
     EXPECT_EQ(level.tileAt(0, 0), nullptr);
     EXPECT_STREQ(game->currentCaption(), "");
+    // The message's pause took the key scripted for it.
+    EXPECT_EQ(testconsole::pending(), 0u);
     // Play goes on on the empty level.
     testconsole::key(13);
     EXPECT_EQ(runUntilEnd([&] { game->handleKey(kKeyRight); }), -2);
 }
 
-TEST(ReadError, ALevelListThatIsADirectoryNamesNoLevels) {
+TEST(ReadError, ALevelListThatIsADirectoryDoesNotOpen) {
     ScratchDir dir;
     testconsole::reset();
     std::filesystem::create_directory(dir.path() / kLevelListFile);
     testconsole::key(' ');  // for the pause
     EXPECT_EQ(runUntilEnd([] { Game game; }), 1);
-    EXPECT_EQ(row(1), "The level list names no levels");
+    EXPECT_EQ(row(1), "File didn't open");
 }

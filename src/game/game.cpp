@@ -3,11 +3,11 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
 #include "console/console.h"
+#include "console/input_file.h"
 
 namespace {
 
@@ -45,27 +45,22 @@ Game::Game() : caption(new char[kCaptionBufferSize]()) {
 }
 
 void Game::readLevelList() {
-    std::ifstream file(kLevelListFile, std::ios::binary);
-    if (!file.is_open()) {
-        failStartUp("\nFile didn't open\n", std::string("labyrinth: cannot open ") + kLevelListFile +
-                                                " in " + workingDirectory());
+    console::InputFile file(kLevelListFile);
+    if (!file.isOpen()) {
+        failStartUp(kFileDidNotOpen, std::string("labyrinth: cannot open ") + kLevelListFile +
+                                         " in " + workingDirectory());
     }
-    TextReader reader(file);
-    char field[kLevelNameFieldSize];
-    reader.read(field, kLevelCountFieldSize);
-    levelCount = numberField(field);
+    TextReader reader(file.stream());
+    LevelList list = ::readLevelList(reader);
+    levelCount = list.count;
     if (levelCount <= 0) {
         failStartUp("\nThe level list names no levels\n",
                     std::string("labyrinth: ") + kLevelListFile + " in " + workingDirectory() +
                         " names no levels: its first line must be the number of levels");
     }
     levels.reset(new Level[levelCount]);
-    levelFiles.reset(new LevelFileName[levelCount]);
+    levelFiles = std::move(list.names);
     passwords.reset(new Password[levelCount]);
-    for (int32_t i = 0; i < levelCount; ++i) {
-        reader.read(field, kLevelNameFieldSize);
-        std::memcpy(levelFiles[i].text, field, sizeof field);
-    }
     for (int32_t i = 1; i < levelCount && i < 3; ++i)
         std::memcpy(passwords[i].text, kLevelPasswords[i], kPasswordLength + 1);
 }

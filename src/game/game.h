@@ -6,14 +6,10 @@
 #include <memory>
 
 #include "level/level.h"
+#include "level/level_list.h"
 #include "player/player.h"
 
-// The level list, read from the working directory.
-inline constexpr const char* kLevelListFile = "initialator.txt";
-inline constexpr int kLevelCountFieldSize = 5;   // at most 4 characters
-inline constexpr int kLevelNameFieldSize = 19;   // at most 18 characters
-inline constexpr int kLevelFileBufferSize = 20;
-inline constexpr int kCaptionBufferSize = 60;
+inline constexpr int kCaptionBufferSize = kCaptionFieldSize + 1;
 inline constexpr int kPasswordFieldSize = 10;    // the password line keeps at most 9 characters
 inline constexpr int kPasswordLength = 4;        // only the first four characters count
 inline constexpr std::uint32_t kLevelScreenMs = 3000;
@@ -23,10 +19,6 @@ inline constexpr int kHighestTurnKey = 100;      // codes above it are not turns
 // A level's password: the progress code that starts a new game at that level.
 struct Password {
     char text[kPasswordLength + 1] = {};
-};
-
-struct LevelFileName {
-    char text[kLevelFileBufferSize] = {};
 };
 
 class Game {

@@ -19,6 +19,9 @@ enum class LevelStatus : std::int32_t { Dead = 0, Playing = 1, Completed = 2 };
 inline constexpr int kNumberFieldSize = 5;
 inline constexpr int kCaptionFieldSize = 59;
 
+// What the game shows when a level list or a level file does not open.
+inline constexpr const char* kFileDidNotOpen = "\nFile didn't open\n";
+
 // The caption a level load returns: at most 58 characters and a terminating zero.
 struct Caption {
     char text[kCaptionFieldSize] = {};

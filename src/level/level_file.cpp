@@ -1,7 +1,7 @@
 // Reading a level file into the grid.
-#include <fstream>
 #include <new>
 
+#include "console/input_file.h"
 #include "level/level.h"
 #include "player/player.h"
 
@@ -19,15 +19,14 @@ Caption Level::load(std::istream& in, Player& player) {
 }
 
 Caption Level::readFile(const char* fileName) {
-    // Binary, because the reader itself gives the text-mode view on every platform.
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file.is_open()) {
-        console::write("\nFile didn't open\n");
+    console::InputFile file(fileName);
+    if (!file.isOpen()) {
+        console::write(kFileDidNotOpen);
         console::pause();
         TextReader nothing;
         return read(nothing);
     }
-    TextReader reader(file);
+    TextReader reader(file.stream());
     return read(reader);
 }
 

@@ -10,6 +10,11 @@
 # Keep the commands after the game plain lists at the top level: when a job resumed by fg dies of
 # SIGINT, bash abandons a compound command (if, while) around the fg, and a redirected fg does
 # not hand the terminal to the job.
+if [ "${1:-}" = "-h" ] || [ "${1:-}" = "--help" ] || [ $# -lt 3 ]; then
+  sed -n '2,8s/^# \{0,1\}//p' "$0"
+  [ $# -ge 3 ] || [ "${1:-}" = "-h" ] || [ "${1:-}" = "--help" ]
+  exit
+fi
 set -m
 out=$1 game=$2 bin=$3
 [ -n "${4:-}" ] && export TERM=$4

@@ -3,6 +3,11 @@
 # each needs only KERNEL32.dll and msvcrt.dll, packs the 64-bit ZIP, and plays the 64-bit program
 # under wine (e2e.py). The 32-bit program is built and linked only: this wine has no 32-bit side.
 set -euo pipefail
+if [ "${1:-}" = "-h" ] || [ "${1:-}" = "--help" ]; then
+  sed -n '2,5s/^# \{0,1\}//p' "$0"
+  echo "Usage: tests/windows/ci.sh   (no options; needs mingw-w64, wine and tmux)"
+  exit 0
+fi
 cd "$(dirname "$0")/../.."
 jobs=$(nproc 2>/dev/null || echo 2)
 generator=()

@@ -3,157 +3,85 @@
 
     e2e.py LABYRINTH_EXE FIXTURES_DIR
 
-Wine runs in a prefix of its own under a temporary folder, without a display. Under wine a crash
-ends the program with exit code 0 too, so every run checks the screen as well as the exit code.
-Wine does not deliver the function keys or Esc from a terminal, so the game is driven with
-arrows, letters, Space and Enter.
+Wine runs in a prefix of its own in the run's scratch folder, without a display; the run has a
+tmux server of its own (socket labyrinth-win-e2e-PID, or E2E_TMUX_SOCKET) and removes both at
+the end, also when interrupted. Under wine a crash ends the program with exit code 0 too, so
+every case checks the screen as well as the exit code. Wine does not deliver the function keys
+or Esc from a terminal, so the game is driven with arrows, letters, Space and Enter. The tmux
+driver and the screen model are tests/e2e/harness, shared with the Linux runs.
 """
 
+import argparse
 import os
 import re
 import shlex
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-SOCKET = "win"
-COLUMNS, ROWS = 80, 25
-PROMPT = "Enter password, or hit enter to start a new game: "
-PAUSE = "Press any key to continue . . . "
-BRIGHT_YELLOW = 11  # console attribute 14 on black: the terminal's colour 11
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+from harness import CASES, Failure, Pane, Run, case, run_cases  # noqa: E402
+from harness.labyrinth import COLUMNS, PAUSE, PROMPT, ROWS, YELLOW  # noqa: E402
+
 START_TIMEOUT = 120  # the first start of a fresh prefix is slow
 TIMEOUT = 15
 
 
-class Failure(Exception):
-    pass
+class Wine:
+    """Where the program and its wine live for this run."""
+    wine = exe = play = empty = None
+    env = {}
 
 
-# The tmux server passes its environment to the windows: no display for wine to find.
-TMUX_ENV = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "TMUX")}
-
-
-def tmux(*args):
-    result = subprocess.run(["tmux", "-L", SOCKET, "-f", "/dev/null", *args],
-                            capture_output=True, text=True, env=TMUX_ENV)
-    if result.returncode != 0:
-        raise Failure(f"tmux {' '.join(args)}: {result.stderr.strip()}")
-    return result.stdout
-
-
-def parse_cells(escaped):
-    """The pane as captured with escapes: rows of (character, foreground colour) cells."""
-    rows = []
-    fg = None
-    bold = False
-    for line in escaped.split("\n")[:ROWS]:
-        row = []
-        for token in re.findall(r"\x1b\[[0-9;]*m|\x1b[^\[]|.", line):
-            if not token.startswith("\x1b"):
-                row.append((token, BRIGHT_YELLOW if bold and fg == 3 else fg))
-                continue
-            if not token.endswith("m"):
-                continue
-            codes = [int(c) if c else 0 for c in token[2:-1].split(";")]
-            i = 0
-            while i < len(codes):
-                code = codes[i]
-                if code == 0:
-                    fg, bold = None, False
-                elif code == 1:
-                    bold = True
-                elif code == 22:
-                    bold = False
-                elif 30 <= code <= 37:
-                    fg = code - 30
-                elif 90 <= code <= 97:
-                    fg = code - 90 + 8
-                elif code == 39:
-                    fg = None
-                elif code in (38, 48) and i + 1 < len(codes):
-                    if codes[i + 1] == 5 and i + 2 < len(codes):
-                        if code == 38:
-                            fg = codes[i + 2]
-                        i += 2
-                    elif codes[i + 1] == 2:
-                        i += 4
-                i += 1
-        row += [(" ", fg)] * (COLUMNS - len(row))
-        rows.append(row)
-    rows += [[(" ", None)] * COLUMNS for _ in range(ROWS - len(rows))]
-    return rows
-
-
-class Game:
+class Game(Pane):
     """One run of the program in a tmux window of its own."""
 
-    def __init__(self, name, wine, exe, folder, env, work):
-        self.name = name
-        self.rc_file = os.path.join(work, f"{name}.rc")
-        command = (f"{shlex.quote(wine)} {shlex.quote(exe)}; "
-                   f"echo $? > {shlex.quote(self.rc_file)}; sleep 3600")
-        env_args = []
-        for key, value in env.items():
-            env_args += ["-e", f"{key}={value}"]
-        tmux("new-session", "-d", "-s", name, "-x", str(COLUMNS), "-y", str(ROWS), *env_args,
-             "-c", folder, command)
+    def __init__(self, run, name, empty=False):
+        self.rc_file = os.path.join(run.scratch, "%s.rc" % name)
+        command = ("%s %s; echo $? > %s.new && mv %s.new %s; sleep 3600"
+                   % (shlex.quote(Wine.wine), shlex.quote(Wine.exe),
+                      *[shlex.quote(self.rc_file)] * 3))
+        super().__init__(run, command, COLUMNS, ROWS, name=name,
+                         cwd=Wine.empty if empty else Wine.play, env=Wine.env)
 
     def rows(self):
-        text = tmux("capture-pane", "-p", "-t", self.name)
-        rows = text.split("\n")[:ROWS]
-        return [r.ljust(COLUMNS) for r in rows] + [" " * COLUMNS] * (ROWS - len(rows))
-
-    def cells(self):
-        return parse_cells(tmux("capture-pane", "-p", "-e", "-t", self.name))
-
-    def cursor(self):
-        x, y, visible = tmux("display-message", "-p", "-t", self.name,
-                             "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
-        return int(x), int(y), visible == "1"
-
-    def keys(self, *keys):
-        tmux("send-keys", "-t", self.name, *keys)
-
-    def dump(self):
-        return "\n".join(f"{i:2} |{r.rstrip()}" for i, r in enumerate(self.rows()))
+        return text_rows(self.capture())
 
     def wait_for(self, what, check, timeout=TIMEOUT):
-        deadline = time.monotonic() + timeout
-        while True:
-            rows = self.rows()
-            if check(rows):
-                return rows
-            if time.monotonic() > deadline:
-                raise Failure(f"{self.name}: timed out waiting for {what}; the screen:\n"
-                              + self.dump())
-            time.sleep(0.1)
+        return text_rows(self.wait(lambda s: check(text_rows(s)), what, timeout))
+
+    def wait_cursor(self, expected, what):
+        self.run.poll(lambda: self.cursor() == expected, what, TIMEOUT,
+                      lambda: "the cursor is at %s" % (self.cursor(),))
 
     def running(self):
         return not os.path.exists(self.rc_file)
 
     def exit_code(self, timeout=TIMEOUT):
-        deadline = time.monotonic() + timeout
-        while self.running():
-            if time.monotonic() > deadline:
-                raise Failure(f"{self.name}: the program did not end; the screen:\n" + self.dump())
-            time.sleep(0.1)
-        time.sleep(0.1)
+        self.run.poll(lambda: not self.running(), "%s to end" % self.name, timeout,
+                      lambda: self.capture() and self.dump())
         with open(self.rc_file) as f:
             return int(f.read().strip())
 
-    def close(self):
-        tmux("kill-session", "-t", self.name)
+
+def text_rows(screen):
+    return [screen.text(r) for r in range(ROWS)]
 
 
 def expect(condition, message, game=None):
     if not condition:
-        raise Failure(message + ("; the screen:\n" + game.dump() if game else ""))
+        raise Failure(message + ("; " + game.dump() if game else ""))
 
 
 def at(rows, column, row, text):
     return rows[row][column:column + len(text)] == text
+
+
+def bright_yellow(cell):
+    # Console attribute 14 on black: colour 11, or a bold colour 3 on a terminal that shows it so.
+    return cell.fg == YELLOW or (cell.fg == 3 and "bold" in cell.attrs)
 
 
 def player_column(rows):
@@ -166,16 +94,21 @@ def player_column(rows):
     return None
 
 
-def play_into_the_flames(start):
-    game = start("play")
+def hp_of(rows):
+    match = re.match(r"HP: (-?\d+)", rows[5][40:52])
+    return int(match.group(1)) if match else None
+
+
+@case("play into the flames: prompt, start form, level, moves, GAME OVER")
+def play_into_the_flames(run):
+    game = Game(run, "play")
     rows = game.wait_for("the password prompt", lambda r: at(r, 0, 0, PROMPT), START_TIMEOUT)
     expect(all(not r.strip() for r in rows[1:]), "the prompt is alone on the screen", game)
     expect(game.cursor() == (len(PROMPT), 0, True), "the cursor shows after the prompt", game)
 
     game.keys("x", "y")
     game.wait_for("the typed letters", lambda r: at(r, len(PROMPT), 0, "xy "))
-    expect(game.cursor() == (len(PROMPT) + 2, 0, True), "the cursor follows the typed letters",
-           game)
+    game.wait_cursor((len(PROMPT) + 2, 0, True), "the cursor after the typed letters")
     game.keys("Enter")
 
     # A password that is none starts a new game at level 1: the start form of the level screen.
@@ -184,13 +117,13 @@ def play_into_the_flames(start):
     expect(at(rows, 7, 12, "Walk right into the flames "), "the caption at column 7, row 12", game)
     expect(all(not rows[r].strip() for r in range(ROWS) if r not in (10, 12)),
            "the start form shows the level and the caption only, no password", game)
-    expect(not game.cursor()[2], "the cursor is hidden during the game", game)
+    game.wait_cursor((game.cursor()[0], game.cursor()[1], False),
+                     "the cursor hidden during the game")
 
     # The level screen stays 3 s, then the game takes a turn on its own each second.
     rows = game.wait_for("the level view", lambda r: at(r, 40, 5, "HP: 100"), 10)
-    cells = game.cells()
-    colours = {cells[5][c][1] for c in range(40, 47)}
-    expect(colours == {BRIGHT_YELLOW}, f"the HP line is yellow (colours seen: {colours})", game)
+    cells = game.last.rows[5][40:47]
+    expect(all(bright_yellow(c) for c in cells), "the HP line is yellow: %r" % cells, game)
     before = player_column(rows)
     expect(before is not None, "the player's glyph is in the view", game)
 
@@ -201,31 +134,36 @@ def play_into_the_flames(start):
     game.keys("Right")
     game.wait_for("the first burn", lambda r: at(r, 40, 5, "HP: 95 "))
 
-    # Every key is a turn on the flames: 5 hit points each, on top of the timed turns.
+    # Every key is a turn on the flames: 5 hit points each, on top of the timed turns. One Space
+    # at a time, each once the last has made its turn, so that none is left for the banner.
     for _ in range(25):
-        if PAUSE.strip() in "\n".join(game.rows()):
+        rows = game.rows()
+        if at(rows, 0, 7, PAUSE.rstrip()):
             break
+        hp = hp_of(rows)
         game.keys("Space")
-        time.sleep(0.15)
+        game.wait_for("a turn on the flames",
+                      lambda r: at(r, 0, 7, PAUSE.rstrip()) or (hp_of(r) or 0) < (hp or 0))
     rows = game.wait_for("the GAME OVER banner",
                          lambda r: at(r, 0, 7, PAUSE.rstrip()))
     expect(at(rows, 0, 4, "     \\\\__|| /    \\  ||  || |___    \\\\  //   \\\\//   |___  ||\u00af\\"),
            "the banner's fifth line, with its macron", game)
     expect(at(rows, 0, 1, "     //__\\           _  _   ___      __   _      _  ___   ___"),
            "the banner's second line", game)
-    time.sleep(0.5)
+    time.sleep(0.5)  # what must not happen: the banner ending by itself
     expect(game.running(), "the banner waits for a key", game)
 
     game.keys("q")
     code = game.exit_code()
     expect(code == 0, f"exit code 0 after GAME OVER (got {code})", game)
-    expect(game.cursor()[2], "the cursor is visible again after the game", game)
+    game.run.poll(lambda: game.cursor()[2], "the cursor visible again after the game", TIMEOUT)
     expect(PAUSE.strip() in "\n".join(game.rows()), "the banner stays on the screen", game)
     game.close()
 
 
-def password_opens_level_2(start):
-    game = start("password")
+@case("password opal opens level 2")
+def password_opens_level_2(run):
+    game = Game(run, "password")
     game.wait_for("the password prompt", lambda r: at(r, 0, 0, PROMPT))
     # "opal" opens level 2; the letters after the first four do not matter.
     game.keys("o", "p", "a", "l", "s", "Enter")
@@ -234,8 +172,9 @@ def password_opens_level_2(start):
     game.close()
 
 
-def ctrl_c_ends_the_game(start):
-    game = start("ctrl-c")
+@case("Ctrl-C ends the game as the console does")
+def ctrl_c_ends_the_game(run):
+    game = Game(run, "ctrl-c")
     game.wait_for("the password prompt", lambda r: at(r, 0, 0, PROMPT))
     game.keys("Enter")
     game.wait_for("the level view", lambda r: at(r, 40, 5, "HP: "), 10)
@@ -243,18 +182,18 @@ def ctrl_c_ends_the_game(start):
     code = game.exit_code()
     # The console's own Ctrl-C ending, 0xC000013A, of which the shell sees the low byte.
     expect(code == 0x3A, f"Ctrl-C ends the game as the console does (exit code {code})", game)
-    expect(game.cursor() == (0, ROWS - 1, True),
-           "after Ctrl-C the cursor is visible on the last row", game)
+    game.wait_cursor((0, ROWS - 1, True), "the cursor visible on the last row after Ctrl-C")
     game.close()
 
 
-def missing_level_list(start):
-    game = start("missing", empty=True)
+@case("missing level list: message, pause, exit code 1")
+def missing_level_list(run):
+    game = Game(run, "missing", empty=True)
     rows = game.wait_for("the message", lambda r: "File didn't open" in "\n".join(r),
                          START_TIMEOUT)
     expect(at(rows, 0, 1, "File didn't open"), "\"File didn't open\" on the second row", game)
-    expect(at(rows, 0, 2, PAUSE.rstrip()), "the pause under it", game)
-    time.sleep(0.5)
+    game.wait_for("the pause under it", lambda r: at(r, 0, 2, PAUSE.rstrip()))
+    time.sleep(0.5)  # what must not happen: the pause ending by itself
     expect(game.running(), "the pause waits for a key", game)
     game.keys("Space")
     code = game.exit_code()
@@ -263,55 +202,47 @@ def missing_level_list(start):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    exe = os.path.abspath(sys.argv[1])
-    fixtures = os.path.abspath(sys.argv[2])
-    wine = shutil.which("wine") or shutil.which("wine64")
-    if wine is None:
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                     epilog=__doc__.split("\n\n", 2)[2],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("exe", help="the 64-bit labyrinth.exe")
+    parser.add_argument("fixtures", help="the folder of levels it plays (tests/windows/fixtures)")
+    args = parser.parse_args()
+    Wine.exe = os.path.abspath(args.exe)
+    fixtures = os.path.abspath(args.fixtures)
+    Wine.wine = shutil.which("wine") or shutil.which("wine64")
+    if Wine.wine is None:
         print("e2e: wine is not installed", file=sys.stderr)
         return 1
 
-    work = tempfile.mkdtemp(prefix="labyrinth-win-e2e-")
-    env = {
-        "WINEPREFIX": os.path.join(work, "prefix"),
-        "WINEDEBUG": "-all",
-        # No Mono or Gecko installer dialogs when the prefix is made.
-        "WINEDLLOVERRIDES": "mscoree,mshtml=",
-        "HOME": os.environ.get("HOME") or work,
-    }
-    wine_env = {**TMUX_ENV, **env}
-    play = os.path.join(work, "play")
-    empty_folder = os.path.join(work, "empty")
-    shutil.copytree(fixtures, play)
-    os.mkdir(empty_folder)
-    failures = 0
+    # The tmux server passes its environment to the windows: no display for wine to find.
+    tmux_env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    run = Run("labyrinth-win-e2e", env=tmux_env)
+    wine_env = tmux_env
     try:
+        Wine.env = {
+            "WINEPREFIX": os.path.join(run.scratch, "prefix"),
+            "WINEDEBUG": "-all",
+            # No Mono or Gecko installer dialogs when the prefix is made.
+            "WINEDLLOVERRIDES": "mscoree,mshtml=",
+            "HOME": os.environ.get("HOME") or run.scratch,
+        }
+        wine_env = {**tmux_env, **Wine.env}
+        Wine.play = os.path.join(run.scratch, "play")
+        Wine.empty = os.path.join(run.scratch, "empty")
+        shutil.copytree(fixtures, Wine.play)
+        os.mkdir(Wine.empty)
         started = time.monotonic()
-        subprocess.run([wine, "wineboot", "--init"], env=wine_env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=START_TIMEOUT, check=False)
-        print(f"e2e: wine prefix ready in {time.monotonic() - started:.1f} s")
-
-        def start(name, empty=False):
-            return Game(name, wine, exe, empty_folder if empty else play, env, work)
-
-        for check in (play_into_the_flames, password_opens_level_2, ctrl_c_ends_the_game,
-                      missing_level_list):
-            began = time.monotonic()
-            try:
-                check(start)
-                print(f"e2e: {check.__name__}: ok ({time.monotonic() - began:.1f} s)")
-            except Failure as failure:
-                failures += 1
-                print(f"e2e: {check.__name__}: FAILED\n{failure}")
+        subprocess.run([Wine.wine, "wineboot", "--init"], env=wine_env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=START_TIMEOUT, check=False)
+        print(f"e2e: wine prefix ready in {time.monotonic() - started:.1f} s", flush=True)
+        return run_cases(run, CASES, jobs=1)
     finally:
-        subprocess.run(["tmux", "-L", SOCKET, "kill-server"], capture_output=True)
         wineserver = shutil.which("wineserver")
         if wineserver:
             subprocess.run([wineserver, "-k"], env=wine_env, capture_output=True)
-        shutil.rmtree(work, ignore_errors=True)
-    return 1 if failures else 0
+        run.close()
 
 
 if __name__ == "__main__":

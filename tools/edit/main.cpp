@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <iostream>
 #include <random>
 #include <string>
@@ -10,7 +11,10 @@
 #include "console/child.h"
 #include "console/console.h"
 #include "console/editor_input.h"
+#include "console/files.h"
+#include "console/input_file.h"
 #include "editor.h"
+#include "labyrinth_version.h"
 #include "recovery.h"
 
 namespace {
@@ -34,20 +38,22 @@ constexpr const char* kGameName = "labyrinth";
 
 enum class Read { Ok, Missing, NotAFile, Failed };
 
+// Every file the editor reads opens through the console's InputFile: only a regular file opens,
+// and opening never blocks.
 Read readFile(const std::string& path, std::string& bytes) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (!fs::exists(status)) return Read::Missing;
-    if (!fs::is_regular_file(status)) return Read::NotAFile;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Read::Failed;
+    if (!console::fileStamp(path).exists) return Read::Missing;
+    console::InputFile in;
+    if (!in.open(path.c_str())) return Read::NotAFile;
     bytes.clear();
     char buffer[65536];
-    while (bytes.size() < kMaxFileBytes && in.read(buffer, sizeof buffer).gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (!in) break;
+    std::istream& stream = in.stream();
+    while (bytes.size() < kMaxFileBytes) {
+        stream.read(buffer, sizeof buffer);
+        const std::streamsize got = stream.gcount();
+        if (got <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
     }
-    if (in.bad()) return Read::Failed;
+    if (stream.bad()) return Read::Failed;
     return Read::Ok;
 }
 
@@ -150,7 +156,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (arg == "--version") {
-            std::cout << "labyrinth-edit " << LABYRINTH_EDIT_VERSION << '\n';
+            std::cout << "labyrinth-edit " << kVersion << '\n';
             return 0;
         }
         if (arg == "--size" && i + 2 < argc) {

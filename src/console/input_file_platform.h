@@ -1,0 +1,17 @@
+// The platform's side of reading a file: open only a regular file without blocking, read, close.
+#pragma once
+
+#include <cstdint>
+
+namespace console::file {
+
+using Handle = std::intptr_t;
+inline constexpr Handle kNoHandle = -1;
+
+// kNoHandle unless name is a regular file that opened for reading.
+Handle openRegular(const char* name);
+// Bytes read into data, 0 at the end of the file, negative on an error.
+long read(Handle handle, char* data, unsigned long size);
+void close(Handle handle);
+
+}  // namespace console::file

@@ -1,0 +1,28 @@
+// The level list: the number of levels on its first line, then one level file name per line.
+// The game, the level checker and the level editor all read it through readLevelList.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "level/text_reader.h"
+
+inline constexpr const char* kLevelListFile = "initialator.txt";
+inline constexpr int kLevelCountFieldSize = 5;  // at most 4 characters
+inline constexpr int kLevelNameFieldSize = 19;  // at most 18 characters
+inline constexpr int kLevelFileBufferSize = kLevelNameFieldSize + 1;
+
+struct LevelFileName {
+    char text[kLevelFileBufferSize] = {};
+};
+
+struct LevelList {
+    // From the first line; 0 or less names no levels.
+    std::int32_t count = 0;
+    // One name per level, count of them when count is above 0. A name the list does not give
+    // (the list ended, or an earlier line was too long) is empty.
+    std::unique_ptr<LevelFileName[]> names;
+};
+
+// Reads the count and the names by the field rules; lines after the last name are not read.
+LevelList readLevelList(TextReader& reader);
