@@ -136,7 +136,12 @@ int wrapped(int column, int row, int lastRow, std::uint16_t attribute, const std
 }
 
 std::string position(check::Square s) {
-    return "(" + std::to_string(s.x) + ", " + std::to_string(s.y) + ")";
+    std::string out = "(";
+    out += std::to_string(s.x);
+    out += ", ";
+    out += std::to_string(s.y);
+    out += ')';
+    return out;
 }
 
 }  // namespace
@@ -220,8 +225,8 @@ void Editor::drawPlan() {
 
     std::string where = position(cursor_);
     if (model_.inside(cursor_.x, cursor_.y))
-        where += " " + std::string(longName(g.type(cursor_.x, cursor_.y)));
-    where += "  start " + position(model_.start());
+        (where += ' ') += longName(g.type(cursor_.x, cursor_.y));
+    (where += "  start ") += position(model_.start());
     text(0, status + 1, kText, where, 40);
     text(40, status + 1, kBright, "\"" + model_.caption() + "\"", 40);
 
@@ -330,9 +335,11 @@ void Editor::drawGame() {
     row += 1;
     std::string where = position(cursor_);
     if (model_.inside(cursor_.x, cursor_.y))
-        where += " " + std::string(longName(g.type(cursor_.x, cursor_.y)));
+        (where += ' ') += longName(g.type(cursor_.x, cursor_.y));
     text(kPanel, row++, kText, where, width);
-    text(kPanel, row++, kText, "start " + position(model_.start()), width);
+    std::string start = "start ";
+    start += position(model_.start());
+    text(kPanel, row++, kText, start, width);
     row += 1;
     for (const Finding& f : verdict_.findings())
         row = wrapped(kPanel, row, 18, f.error ? kError : kWarning, f.text, width);
