@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <istream>
 #include <iostream>
+#include <istream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "console/input_file.h"
 #include "editor.h"
 #include "labyrinth_version.h"
+#include "level_list_view.h"
 #include "recovery.h"
 
 namespace {
@@ -96,7 +98,9 @@ std::string playTest(const std::string& levelText) {
     return "play-test over (the game ended with " + std::to_string(code) + ")";
 }
 
-int editLevel(const std::string& path, std::int32_t width, std::int32_t height) {
+// The editor on one level file, or why it cannot open it.
+std::unique_ptr<edit::Editor> openEditor(const std::string& path, std::int32_t width,
+                                         std::int32_t height, std::string& error) {
     std::string bytes;
     edit::Loaded loaded;
     bool isNew = false;
@@ -106,26 +110,28 @@ int editLevel(const std::string& path, std::int32_t width, std::int32_t height) 
             isNew = true;
             break;
         case Read::NotAFile:
-            std::cerr << "labyrinth-edit: " << path << " is not a level file\n";
-            return 1;
+            error = path + " is not a level file";
+            return nullptr;
         case Read::Failed:
-            std::cerr << "labyrinth-edit: " << path << " cannot be read\n";
-            return 1;
+            error = path + " cannot be read";
+            return nullptr;
         case Read::Ok:
             loaded = edit::readLevel(bytes);
             if (loaded.tooLarge) {
-                std::cerr << "labyrinth-edit: " << path << ": " << loaded.notes.front() << '\n';
-                return 1;
+                error = path + ": " + loaded.notes.front();
+                return nullptr;
             }
             break;
     }
-    edit::Editor editor(path, std::move(loaded), isNew);
+    auto editor = std::make_unique<edit::Editor>(path, std::move(loaded), isNew);
     std::string recovered;
-    if (readFile(editor.recoveryPath(), recovered) == Read::Ok) editor.offerRecovery(recovered);
-    editor.playTest = playTest;
+    if (readFile(editor->recoveryPath(), recovered) == Read::Ok) editor->offerRecovery(recovered);
+    editor->playTest = playTest;
+    return editor;
+}
 
-    console::open();
-    console::enableEditorInput();
+// The editor's loop on an open console, until the author leaves the level.
+void runEditor(edit::Editor& editor) {
     edit::armRecovery(&editor);
     while (!editor.done()) {
         editor.draw();
@@ -139,9 +145,46 @@ int editLevel(const std::string& path, std::int32_t width, std::int32_t height) 
             editor.idle();
     }
     edit::armRecovery(nullptr);
+}
+
+[[noreturn]] void leave() {
     console::setTextAttribute(7);
     console::clearScreen();
     console::exitProcess(0);
+}
+
+void startConsole() {
+    console::open();
+    console::enableEditorInput();
+}
+
+int editLevel(const std::string& path, std::int32_t width, std::int32_t height) {
+    std::string error;
+    std::unique_ptr<edit::Editor> editor = openEditor(path, width, height, error);
+    if (!editor) {
+        std::cerr << "labyrinth-edit: " << error << '\n';
+        return 1;
+    }
+    startConsole();
+    runEditor(*editor);
+    leave();
+}
+
+int editList(const std::string& folder) {
+    startConsole();
+    edit::LevelListView list(folder);
+    list.openLevel = [](const std::string& path) {
+        std::string error;
+        std::unique_ptr<edit::Editor> editor =
+            openEditor(path, edit::kNewWidth, edit::kNewHeight, error);
+        if (editor) runEditor(*editor);
+        return error;
+    };
+    while (!list.done()) {
+        list.draw();
+        list.handleKey(console::readKey());
+    }
+    leave();
 }
 
 }  // namespace
@@ -182,9 +225,7 @@ int main(int argc, char** argv) {
         target = arg;
     }
     std::error_code error;
-    if (target.empty() || fs::is_directory(target, error)) {
-        std::cerr << "labyrinth-edit: the level list view is not built yet; give a level file\n";
-        return 2;
-    }
+    if (target.empty() || fs::is_directory(target, error))
+        return editList(target.empty() ? std::string(".") : target);
     return editLevel(target, width, height);
 }
