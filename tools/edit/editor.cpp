@@ -233,6 +233,8 @@ void Editor::key(int code) {
             return say("start square (" + std::to_string(cursor_.x) + ", " +
                        std::to_string(cursor_.y) + ")");
         case 'c':
+            if (!model_.holdsCaption())
+                return say("the level has no cells, so the game reads no caption: resize it first");
             prompt_ = Prompt::Caption;
             line_ = model_.caption();
             return;

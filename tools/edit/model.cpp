@@ -174,6 +174,7 @@ bool Model::setStart(std::int32_t x, std::int32_t y) {
 }
 
 bool Model::setCaption(std::string caption) {
+    if (!holdsCaption()) return false;
     if (caption.size() > kCaptionLimit) caption.resize(kCaptionLimit);
     // The game's caption ends at a zero byte and never holds a line end.
     caption = caption.substr(0, caption.find_first_of(std::string("\0\n", 2)));

@@ -55,6 +55,9 @@ public:
     bool inside(std::int32_t x, std::int32_t y) const { return hasCells() && grid_.inside(x, y); }
     std::int32_t type(std::int32_t x, std::int32_t y) const { return grid_.type(x, y); }
     check::Square start() const { return {grid_.startX, grid_.startY}; }
+    // Whether the file can hold a start square and a caption: with a height of 0 or less, or a
+    // width below -1, the map's field has no room, its read fails, and the game reads both empty.
+    bool holdsCaption() const { return (std::int64_t{grid_.width} + 1) * grid_.height > 0; }
 
     // Counts every change, undo and redo included: what the verdict is computed for.
     std::uint64_t revision() const { return revision_; }
@@ -74,7 +77,8 @@ public:
     bool floodFill(std::int32_t x, std::int32_t y, std::int32_t type);
     bool paste(const Clip& clip, std::int32_t x, std::int32_t y);
     bool setStart(std::int32_t x, std::int32_t y);
-    // Cut to the first 58 characters, as the game would read them.
+    // Cut to the first 58 characters, as the game would read them. Refused when the file could not
+    // hold it (holdsCaption).
     bool setCaption(std::string caption);
     // New size anchored at the top left: kept tiles stay, new ones are floor. False when the
     // size is refused (below 1, above 9999, more than the cells the editor holds).

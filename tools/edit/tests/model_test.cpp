@@ -158,3 +158,18 @@ TEST(Model, StartGoesOnlyOntoTheGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Model, ALevelWithoutRoomForItsMapTakesNoCaption) {
+    check::Grid g;
+    g.width = 0;
+    g.height = 0;
+    Model m(g);
+    EXPECT_FALSE(m.setCaption("lost on reading"));
+    EXPECT_EQ(m.caption(), "");
+    EXPECT_TRUE(m.resize(3, 2));
+    EXPECT_TRUE(m.setCaption("kept"));
+}
+
+}  // namespace
