@@ -66,6 +66,13 @@ struct Terminal {
 
 Terminal terminal;
 
+void addRestoreSequence(const char* sequence) {
+    const std::size_t length = std::strlen(sequence);
+    if (terminal.restoreLength + length >= sizeof terminal.restore) return;
+    std::memcpy(terminal.restore + terminal.restoreLength, sequence, length);
+    terminal.restoreLength += length;
+}
+
 void addRestore(const char* capability) {
     const char* sequence = tigetstr(const_cast<char*>(capability));
     if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) return;
@@ -330,6 +337,11 @@ int readKey() {
     const int code = terminal.pending.front();
     terminal.pending.pop_front();
     return code;
+}
+
+void restoreMouseOnSignal() {
+    // The xterm mouse modes ncurses may have turned on; endwin turns them off on a normal exit.
+    addRestoreSequence("\033[?1006l\033[?1003l\033[?1002l\033[?1000l");
 }
 
 void suspend() {

@@ -11,7 +11,8 @@
 namespace console {
 
 void enableEditorInput() {
-    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | REPORT_MOUSE_POSITION, nullptr);
+    if (mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | REPORT_MOUSE_POSITION, nullptr) != 0)
+        backend::restoreMouseOnSignal();
     mouseinterval(0);
     termios modes{};
     if (tcgetattr(STDIN_FILENO, &modes) == 0) {

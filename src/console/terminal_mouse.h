@@ -1,6 +1,11 @@
 // The terminal's mouse reports in the console's key codes (editor_input.h).
 #pragma once
 
+namespace console::backend {
+// The mouse is on: the signal handler's restore turns it off too.
+void restoreMouseOnSignal();
+}  // namespace console::backend
+
 namespace console::terminal {
 
 struct MouseCodes {

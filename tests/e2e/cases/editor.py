@@ -93,9 +93,11 @@ def _(run):
         editor.wait(lambda s: s.line(0).startswith("level.txt  4 x 1"), "the level")
         editor.keys("Right", "2")
         editor.wait(lambda s: s.line(0).startswith("level.txt *"), "the change")
+        editor.wait_display("#{mouse_any_flag}", "1", "mouse reporting on in the editor")
         os.kill(editor.pid(), 1)
         check(editor.exit_status() == 129, "the exit status after SIGHUP")
         editor.check_restored("SIGHUP")
+        editor.wait_display("#{mouse_any_flag}", "0", "mouse reporting off after SIGHUP")
         with open(os.path.join(editor.dir, "level.txt"), "rb") as f:
             check(f.read() == level, "the level file itself is untouched")
         with open(os.path.join(editor.dir, "level.txt.recovery"), "rb") as f:
