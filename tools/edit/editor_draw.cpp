@@ -13,7 +13,7 @@ namespace edit {
 namespace {
 
 constexpr int kPlanTop = 1;  // the plan's first row; row 0 is the title
-constexpr int kPlanRows = 20;
+constexpr int kPlanRows = 19;  // then the caption's row and the status area
 constexpr int kGameColumns = kViewColumns * kTileSize;  // 36: the game's view
 constexpr int kPanel = kGameColumns + 2;                // the game view's status column
 
@@ -214,8 +214,10 @@ void Editor::drawPlan() {
         }
     }
 
-    // The status area: palette and modes, the square under the cursor, the verdict, a message.
-    const int status = kPlanTop + kPlanRows;
+    // The caption as the level screen shows it, then the status area: palette and modes, the
+    // square under the cursor, the verdict, a message.
+    text(0, kPlanTop + kPlanRows, kBright, "\"" + model_.caption() + "\"", console::kColumns);
+    const int status = kPlanTop + kPlanRows + 1;
     drawPalette(0, status);
     std::string modes;
     if (drawing_) modes += " DRAW";
@@ -227,8 +229,7 @@ void Editor::drawPlan() {
     if (model_.inside(cursor_.x, cursor_.y))
         (where += ' ') += longName(g.type(cursor_.x, cursor_.y));
     (where += "  start ") += position(model_.start());
-    text(0, status + 1, kText, where, 40);
-    text(40, status + 1, kBright, "\"" + model_.caption() + "\"", 40);
+    text(0, status + 1, kText, where, console::kColumns);
 
     std::string verdictLine;
     std::uint16_t verdictAttribute = kGood;
