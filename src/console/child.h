@@ -10,8 +10,8 @@
 namespace console {
 
 // Runs program with its arguments, with folder as its working directory, and waits for it.
-// Returns its exit code (128 + the signal when a signal ended it), or -1 when it could not be
-// started, with error saying why.
+// Returns its exit code (128 + the signal when a signal ended it); when it could not be started,
+// -1 with error saying why (error stays empty otherwise: on Windows an exit code can be negative).
 int runInConsole(const std::string& program, const std::vector<std::string>& arguments,
                  const std::string& folder, std::string& error);
 

@@ -94,7 +94,7 @@ std::string playTest(const std::string& levelText) {
     std::string why;
     const int code = console::runInConsole(game, {}, folder.string(), why);
     fs::remove_all(folder, error);
-    if (code < 0) return "play-test: " + why;
+    if (!why.empty()) return "play-test: " + why;
     return "play-test over (the game ended with " + std::to_string(code) + ")";
 }
 
