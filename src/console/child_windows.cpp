@@ -33,7 +33,10 @@ std::string quoted(const std::string& argument) {
 int runInConsole(const std::string& program, const std::vector<std::string>& arguments,
                  const std::string& folder, std::string& error) {
     std::string line = quoted(program);
-    for (const std::string& a : arguments) line += " " + quoted(a);
+    for (const std::string& a : arguments) {
+        line += ' ';
+        line += quoted(a);
+    }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
