@@ -67,11 +67,12 @@ Editor::Editor(std::string path, Loaded loaded, bool isNew)
     } else if (loaded.notes.empty()) {
         say("opened " + path_);
     } else {
-        // The first note, and how many more; the help screen lists them all is not needed: the
-        // game's reading is what the map shows.
+        // The first note here; the help screen lists them all.
+        notes_ = loaded.notes;
         say("the game reads this file differently: " + loaded.notes.front() +
-            (loaded.notes.size() > 1 ? " (+" + std::to_string(loaded.notes.size() - 1) + " more)"
-                                     : std::string()) +
+            (loaded.notes.size() > 1
+                 ? " (+" + std::to_string(loaded.notes.size() - 1) + " more: n lists them)"
+                 : std::string()) +
             "; w saves what the game reads");
     }
     verdict_.update(model_, true);
@@ -90,7 +91,7 @@ void Editor::handleKey(int code) {
             return;
         }
         if (prompt_ != Prompt::None) {
-            if (prompt_ == Prompt::Help) prompt_ = Prompt::None;
+            if (prompt_ == Prompt::Help || prompt_ == Prompt::Notes) prompt_ = Prompt::None;
             return;
         }
         extendedKey(second);
@@ -202,6 +203,9 @@ void Editor::key(int code) {
             endDrawing();
             prompt_ = Prompt::Help;
             return;
+        case 'n':
+            prompt_ = Prompt::Notes;
+            return;
         case 'v':
             showPath_ = !showPath_;
             return say(showPath_ ? "best path shown (plan view)" : "best path hidden");
@@ -303,6 +307,7 @@ void Editor::promptKey(int code) {
     const Prompt prompt = prompt_;
     switch (prompt) {
         case Prompt::Help:
+        case Prompt::Notes:
             prompt_ = Prompt::None;
             return;
         case Prompt::QuitUnsaved:

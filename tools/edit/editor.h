@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/files.h"
 #include "level_io.h"
@@ -52,7 +53,16 @@ public:
     bool save(bool overwriteChanged = false);
 
 private:
-    enum class Prompt { None, Caption, Resize, QuitUnsaved, OverwriteChanged, Restore, Help };
+    enum class Prompt {
+        None,
+        Caption,
+        Resize,
+        QuitUnsaved,
+        OverwriteChanged,
+        Restore,
+        Help,
+        Notes
+    };
 
     void key(int code);
     void extendedKey(int code);
@@ -70,6 +80,7 @@ private:
     void drawPlan();
     void drawGame();
     void drawHelp();
+    void drawNotes();
     void drawPrompt(int row);
     void drawPalette(int column, int row);
     int mapRows() const;
@@ -90,6 +101,7 @@ private:
     Clip clip_;
     bool showPath_ = false;
     std::string message_;
+    std::vector<std::string> notes_;  // how the game reads the file differently from its text
     bool done_ = false;
 
     Prompt prompt_ = Prompt::None;

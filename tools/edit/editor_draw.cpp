@@ -12,7 +12,7 @@ namespace edit {
 
 namespace {
 
-constexpr int kPlanTop = 1;  // the plan's first row; row 0 is the title
+constexpr int kPlanTop = 1;    // the plan's first row; row 0 is the title
 constexpr int kPlanRows = 19;  // then the caption's row and the status area
 constexpr int kGameColumns = kViewColumns * kTileSize;  // 36: the game's view
 constexpr int kPanel = kGameColumns + 2;                // the game view's status column
@@ -157,6 +157,7 @@ void Editor::draw() {
     console::setTextAttribute(kText);
     console::clearScreen();
     if (prompt_ == Prompt::Help) return drawHelp();
+    if (prompt_ == Prompt::Notes) return drawNotes();
     if (view_ == View::Plan)
         drawPlan();
     else
@@ -398,12 +399,21 @@ void Editor::drawPrompt(int row) {
     }
 }
 
+void Editor::drawNotes() {
+    text(0, 0, kBright,
+         "What the game reads from " + path_ + " as it was opened:", console::kColumns);
+    int row = 2;
+    if (notes_.empty()) text(2, row, kText, "exactly the five lines the editor writes", 78);
+    for (const std::string& note : notes_)
+        row = wrapped(2, row, console::kRows - 3, kWarning, note, 78);
+    text(0, console::kRows - 1, kText, "saving writes what the game reads; any key goes back", 80);
+}
+
 void Editor::drawHelp() {
     static constexpr const char* kHelp[] = {
         "labyrinth-edit keys                                      any key goes back",
         "",
-        "  cursor keys      move            PgUp PgDn  a screen up or down",
-        "  Home End         row's first and last square",
+        "  cursor keys      move;   PgUp PgDn a screen up or down;   Home End the row's ends",
         "  0 1 2 3 4 6      put floor, wall, flame, secret wall, exit, medkit",
         "  d                draw mode: moving paints the tile in use (d again ends it)",
         "  m                mark a corner; move; then a digit fills the rectangle,",
@@ -419,6 +429,7 @@ void Editor::drawHelp() {
         "  w  Ctrl-S        save",
         "  p                play-test the level in the game",
         "  q                quit (asks when there are unsaved changes)",
+        "  n                what the game made of the file as it was opened",
         "  ?  F1            this help",
         "",
         "  mouse: click or drag on the plan to paint the tile in use",

@@ -230,6 +230,10 @@ TEST_F(EditorTest, ABadlyFormedFileIsSaidSoAndSavedNormalisedOnlyOnSave) {
     const std::string file = "3\n2\n1040\n1 0\n" + std::string(70, 'c') + "\n";
     Editor e = open("short.txt", file);
     EXPECT_TRUE(onScreen("the game reads this file differently")) << screenDump();
+    press(e, {'n'});
+    EXPECT_TRUE(onScreen("the map line has 4 of the 6 characters")) << screenDump();
+    EXPECT_TRUE(onScreen("the caption is 70 characters long"));
+    press(e, {'x'});
     EXPECT_EQ(readAll(dir.path() / "short.txt"), file) << "opening changes nothing on disk";
     press(e, {'w'});
     EXPECT_EQ(readAll(dir.path() / "short.txt"),
