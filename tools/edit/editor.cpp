@@ -75,7 +75,8 @@ Editor::Editor(std::string path, Loaded loaded, bool isNew)
                  : std::string()) +
             "; w saves what the game reads");
     }
-    verdict_.update(model_, true);
+    // A big level is analysed once the editor is up and waiting.
+    verdict_.update(model_);
 }
 
 void Editor::offerRecovery(const std::string& recoveredText) {
@@ -105,6 +106,14 @@ void Editor::handleKey(int code) {
 
 void Editor::idle() {
     verdict_.update(model_, true);
+}
+
+void Editor::idleInBackground() {
+    verdict_.updateInBackground(model_);
+}
+
+bool Editor::poll() {
+    return verdict_.collect();
 }
 
 void Editor::moveCursor(std::int32_t dx, std::int32_t dy) {

@@ -27,8 +27,11 @@ public:
 
     // One key as the console delivers it; a prefix code reads the key's own code at once.
     void handleKey(int code);
-    // No key came for a while: run the analysis a big level waits for.
+    // No key came for a while: run the analysis a big level waits for, now or (idleInBackground)
+    // beside the editor; poll takes its result, true when the verdict changed.
     void idle();
+    void idleInBackground();
+    bool poll();
     void draw();
     bool done() const { return done_; }
 
@@ -84,6 +87,7 @@ private:
     void drawPrompt(int row);
     void drawPalette(int column, int row);
     int mapRows() const;
+    std::string staleNote() const;
     int mapColumns() const;
 
     std::string path_;

@@ -146,6 +146,11 @@ std::string position(check::Square s) {
 
 }  // namespace
 
+std::string Editor::staleNote() const {
+    if (verdict_.analysing()) return "(stale: analysing the level)";
+    return "(stale: analysed when typing pauses)";
+}
+
 int Editor::mapRows() const {
     return view_ == View::Plan ? kPlanRows : kViewRows;
 }
@@ -243,8 +248,11 @@ void Editor::drawPlan() {
     } else {
         verdictLine = verdict_.summary();
     }
-    if (verdict_.stale(model_)) {
-        verdictLine = "(stale, analysing when typing pauses) " + verdictLine;
+    if (!verdict_.valid()) {
+        verdictLine = staleNote();
+        verdictAttribute = 8;
+    } else if (verdict_.stale(model_)) {
+        verdictLine = staleNote() + ": " + verdictLine;
         verdictAttribute = 8;
     }
     text(0, status + 2, verdictAttribute, verdictLine, console::kColumns);
@@ -345,10 +353,9 @@ void Editor::drawGame() {
     row += 1;
     for (const Finding& f : verdict_.findings())
         row = wrapped(kPanel, row, 18, f.error ? kError : kWarning, f.text, width);
-    if (verdict_.findings().empty())
+    if (verdict_.findings().empty() && verdict_.valid())
         row = wrapped(kPanel, row, 18, kGood, verdict_.summary(), width);
-    if (verdict_.stale(model_))
-        text(kPanel, row++, 8, "(stale: analysing when typing pauses)", width);
+    if (verdict_.stale(model_)) text(kPanel, row++, 8, staleNote(), width);
     if (prompt_ == Prompt::None)
         wrapped(kPanel, 20, 23, kText, message_.empty() ? "? help" : message_, width);
     // The caption as the level screen shows it, below the view.

@@ -134,15 +134,21 @@ std::unique_ptr<edit::Editor> openEditor(const std::string& path, std::int32_t w
 void runEditor(edit::Editor& editor) {
     edit::armRecovery(&editor);
     while (!editor.done()) {
+        editor.poll();
         editor.draw();
-        const bool stale = editor.verdict().stale(editor.model());
-        const std::uint32_t wait = editor.view() == edit::View::Game ? 250
-                                   : stale                           ? edit::kAnalysisPauseMs
-                                                                     : 1000;
+        // The game view's flames move once a second; a running analysis is looked at often; a
+        // stale verdict waits for typing to pause.
+        std::uint32_t wait = 1000;
+        if (editor.verdict().analysing())
+            wait = 100;
+        else if (editor.view() == edit::View::Game)
+            wait = 250;
+        else if (editor.verdict().stale(editor.model()))
+            wait = edit::kAnalysisPauseMs;
         if (console::waitForKey(wait))
             editor.handleKey(console::readKey());
         else
-            editor.idle();
+            editor.idleInBackground();
     }
     edit::armRecovery(nullptr);
 }

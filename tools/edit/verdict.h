@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,22 @@ struct Finding {
 
 class Verdict {
 public:
+    Verdict();
+    ~Verdict();
+    Verdict(Verdict&&) noexcept;
+    Verdict& operator=(Verdict&&) noexcept;
+
+    // One analysis's outcome.
+    struct Result;
+
     // Analyses now if the level changed since and it is small enough (or always, when forced).
     void update(const Model& model, bool force = false);
+    // Starts analysing a copy of the level on a thread of its own, when it is stale and no
+    // analysis runs; where threads are not to be had, analyses now. The editor goes on meanwhile.
+    void updateInBackground(const Model& model);
+    // Takes the result of a finished background analysis; true when the verdict changed.
+    bool collect();
+    bool analysing() const;
     bool stale(const Model& model) const { return revision_ != model.revision() || !valid_; }
     bool valid() const { return valid_; }
 
@@ -38,6 +53,10 @@ public:
     double lastMilliseconds() const { return milliseconds_; }
 
 private:
+    struct Worker;
+    void take(Result&& result);
+
+    std::unique_ptr<Worker> worker_;
     std::uint64_t revision_ = ~std::uint64_t{0};
     bool valid_ = false;
     std::int32_t width_ = 0;

@@ -363,6 +363,9 @@ TEST_F(EditorTest, OnABigLevelTheAnalysisWaitsForAPauseAndSaysItIsStale) {
     loaded.model = edit::Model::fresh(300, 300);
     Editor e("big.txt", std::move(loaded), true);
     e.draw();
+    EXPECT_TRUE(onScreen("stale")) << "not analysed before the editor is up";
+    e.idle();
+    e.draw();
     EXPECT_FALSE(onScreen("stale"));
     press(e, {'2'});
     EXPECT_TRUE(onScreen("stale")) << screenDump();
@@ -370,6 +373,18 @@ TEST_F(EditorTest, OnABigLevelTheAnalysisWaitsForAPauseAndSaysItIsStale) {
     e.draw();
     EXPECT_FALSE(onScreen("stale"));
     EXPECT_TRUE(onScreen("needs 1 hp")) << screenDump();
+    // Beside the editor: keys go on while it runs, and a result for an older level is not the
+    // verdict of this one.
+    press(e, {'0'});
+    e.idleInBackground();
+    press(e, {'4'});
+    while (e.verdict().analysing()) e.poll();
+    EXPECT_TRUE(e.verdict().stale(e.model()));
+    e.idleInBackground();
+    while (e.verdict().analysing()) e.poll();
+    e.draw();
+    EXPECT_FALSE(onScreen("stale")) << screenDump();
+    EXPECT_TRUE(onScreen("best path 0 steps")) << "the start is the exit now" << screenDump();
 }
 
 TEST_F(EditorTest, HelpShowsEveryKeyAndAnyKeyGoesBack) {
