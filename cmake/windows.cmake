@@ -1,18 +1,26 @@
-# The Windows program: linked statically, packed with the bundled levels into a ZIP by cpack.
-# Included by the top-level CMakeLists.txt on Windows, after the labyrinth target.
+# The Windows programs: linked statically, packed with the bundled levels into a ZIP by cpack.
+# Included by cmake/install.cmake on Windows, once every program's target exists.
 
-if(NOT MSVC)
-  # libstdc++ and libgcc go into the .exe: it needs only KERNEL32.dll and msvcrt.dll.
-  target_link_options(labyrinth PRIVATE -static)
-else()
-  set_property(TARGET labyrinth PROPERTY MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+set(labyrinth_programs labyrinth labyrinth-check)
+if(TARGET labyrinth-edit)
+  list(APPEND labyrinth_programs labyrinth-edit)
 endif()
+foreach(program ${labyrinth_programs})
+  if(NOT MSVC)
+    # libstdc++ and libgcc go into the .exe: it needs only KERNEL32.dll and msvcrt.dll.
+    target_link_options(${program} PRIVATE -static)
+  else()
+    set_property(TARGET ${program} PROPERTY MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+  endif()
+endforeach()
 
-# The game runs in the folder that holds the level list, so the program goes beside it: a
-# double click on labyrinth.exe starts the game.
-install(TARGETS labyrinth RUNTIME DESTINATION .)
+# The game runs in the folder that holds the level list, so the programs go beside it: a
+# double click on labyrinth.exe starts the game. The README is the player's; the build notes
+# stay with the source.
+install(TARGETS ${labyrinth_programs} RUNTIME DESTINATION .)
 install(DIRECTORY levels/ DESTINATION .)
-install(FILES docs/windows.md DESTINATION . RENAME README-windows.md)
+configure_file(packaging/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(LABYRINTH_WINDOWS_FLAVOUR win64)

@@ -1,3 +1,5 @@
-#include "game/game.h"
+#include "game/command_line.h"
 
-int main() { run(); }
+int main(int argc, char** argv) {
+    return runFromCommandLine(argc, argv);
+}

@@ -13,12 +13,14 @@
 #include <string>
 
 #include "check.h"
+#include "labyrinth_version.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: labyrinth-check [DIR]          check DIR/initialator.txt and every level it names\n"
-    "       labyrinth-check --show LEVELFILE  print a level as a mini-map with its best path\n";
+    "       labyrinth-check --show LEVELFILE  print a level as a mini-map with its best path\n"
+    "       labyrinth-check --version         print the version\n";
 
 bool colourWanted() {
     const char* term = std::getenv("TERM");
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
     const std::string first = argc > 1 ? argv[1] : "";
     if (first == "--help" || first == "-h") {
         std::cout << kUsage;
+        return 0;
+    }
+    if (first == "--version" && argc == 2) {
+        std::cout << "labyrinth-check " << kVersion << "\n";
         return 0;
     }
     if (first == "--show") {

@@ -1,0 +1,224 @@
+// The command line, read before the console opens.
+#include "game/command_line.h"
+
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "console/program_path.h"
+#include "game/game.h"
+#include "labyrinth_version.h"
+#include "level/level_list.h"
+
+// The installed level folder and documentation folder, relative to the program's own folder;
+// set by the build from the installation layout. Empty: this build knows no installation.
+#ifndef LABYRINTH_INSTALLED_LEVELS
+#define LABYRINTH_INSTALLED_LEVELS ""
+#endif
+#ifndef LABYRINTH_INSTALLED_DOCS
+#define LABYRINTH_INSTALLED_DOCS ""
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kUsageExitCode = 2;
+
+constexpr const char* kSynopsis =
+    "Usage: labyrinth [DIR]\n"
+    "       labyrinth --help | --version\n";
+
+// The length of the UTF-8 sequence at the start of text when it is a whole one that encodes no
+// control character (C0, DEL or C1); 0 otherwise.
+std::size_t printableSequence(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead >= 0x20 && lead < 0x7f) return 1;
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        code = lead & 0x1fu;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        code = lead & 0x0fu;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        code = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0u) != 0x80u) return 0;
+        code = (code << 6) | (byte(i) & 0x3fu);
+    }
+    const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+    return code >= 0x80 && code < 0xa0 ? 0 : length;
+}
+
+// A name from outside, fit for a terminal: a control character, or a byte that is not part of
+// whole UTF-8, could drive it, so each shows as '?'.
+std::string shown(std::string_view text) {
+    std::string out;
+    while (!text.empty()) {
+        const std::size_t length = printableSequence(text);
+        out += length == 0 ? std::string_view("?") : text.substr(0, length);
+        text.remove_prefix(length == 0 ? 1 : length);
+    }
+    return out;
+}
+
+std::string shownPath(const fs::path& path) {
+    return shown(std::string_view(path.string()));
+}
+
+fs::path fromProgram(const fs::path& program, const char* relative) {
+    if (program.empty() || *relative == '\0') return {};
+    return (program.parent_path() / relative).lexically_normal();
+}
+
+fs::path currentFolder() {
+    std::error_code error;
+    fs::path here = fs::current_path(error);
+    return error ? fs::path(".") : here;
+}
+
+bool isFolder(const fs::path& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_directory(path, error);
+}
+
+// Which folder the game would play with no folder named, and why.
+std::string folderLines(const LevelFolder& folder, bool listHere) {
+    std::string text =
+        "Without DIR, the game plays the levels in\n  " + shownPath(folder.path) + "\n";
+    if (folder.source == LevelFolder::Source::Installation)
+        return text + "  (the installed levels: the current folder holds no " + kLevelListFile +
+               ")\n";
+    if (listHere) return text + "  (the current folder)\n";
+    return text + "  (the current folder; it holds no " + kLevelListFile +
+           ", so the game would stop\n  with \"File didn't open\")\n";
+}
+
+std::string help(const fs::path& program) {
+    std::error_code error;
+    const bool listHere = fs::exists(fs::symlink_status(kLevelListFile, error));
+    const fs::path docs = fromProgram(program, LABYRINTH_INSTALLED_DOCS);
+    std::string text = kSynopsis;
+    text +=
+        "\n"
+        "A labyrinth game for the text console. Steer through levels of walls, flames,\n"
+        "secret walls and medkits to the exit. Each finished level shows the password of\n"
+        "the next, so that a later game can start there.\n"
+        "\n"
+        "The game plays the level list " +
+        std::string(kLevelListFile) +
+        " and the levels it names: from\n"
+        "DIR when given, else from the current folder";
+    text += *LABYRINTH_INSTALLED_LEVELS == '\0' ? ".\n"
+                                                : std::string(" when it holds ") + kLevelListFile +
+                                                      ",\nelse from the installed levels.\n";
+    text += folderLines(defaultLevelFolder(program), listHere);
+    text +=
+        "\n"
+        "Keys: the cursor keys (or capital H K M P) move; any other key of code 100 or\n"
+        "less takes a turn in place, and with no key the game takes a turn every second.\n"
+        "Ctrl-C quits, Ctrl-Z suspends. The terminal must be at least 80 x 25.\n"
+        "\n"
+        "Exit status: 0 after GAME OVER or YOU WIN, 1 when the level list does not open,\n"
+        "2 for a command line the game refuses.\n"
+        "\n";
+    if (isFolder(docs))
+        text += "More: man labyrinth, and README.md and docs/ in\n  " + shownPath(docs) + "\n";
+    else
+        text += "More: README.md and docs/ in the game's source.\n";
+    return text;
+}
+
+// Changes into a folder the player named; false, with a one-line message, when that cannot be.
+bool enterNamedFolder(std::string_view name, std::ostream& err) {
+    const fs::path folder{std::string(name)};
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    if (!fs::exists(status)) {
+        if (error && error != std::errc::no_such_file_or_directory &&
+            error != std::errc::not_a_directory) {
+            err << "labyrinth: cannot enter " << shown(name) << ": " << error.message() << "\n";
+        } else {
+            err << "labyrinth: no such folder: " << shown(name) << "\n";
+        }
+        return false;
+    }
+    if (!fs::is_directory(status)) {
+        err << "labyrinth: not a folder: " << shown(name) << "\n";
+        return false;
+    }
+    fs::current_path(folder, error);
+    if (error) {
+        err << "labyrinth: cannot enter " << shown(name) << ": " << error.message() << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+fs::path installedLevelFolder(const fs::path& program) {
+    return fromProgram(program, LABYRINTH_INSTALLED_LEVELS);
+}
+
+LevelFolder defaultLevelFolder(const fs::path& program) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(kLevelListFile, error))) {
+        const fs::path installed = installedLevelFolder(program);
+        if (isFolder(installed)) return {LevelFolder::Source::Installation, installed};
+    }
+    return {LevelFolder::Source::WorkingFolder, currentFolder()};
+}
+
+std::optional<int> prepareStart(const std::vector<std::string_view>& arguments,
+                                const fs::path& program, std::ostream& out, std::ostream& err) {
+    if (arguments.size() > 1) {
+        err << "labyrinth: one level folder at most\n" << kSynopsis;
+        return kUsageExitCode;
+    }
+    if (arguments.empty()) {
+        const LevelFolder folder = defaultLevelFolder(program);
+        if (folder.source == LevelFolder::Source::Installation) {
+            // A folder that cannot be entered leaves the game where it was, where the level
+            // list then does not open, as for any missing list.
+            std::error_code ignored;
+            fs::current_path(folder.path, ignored);
+        }
+        return std::nullopt;
+    }
+    const std::string_view argument = arguments.front();
+    if (argument == "--help" || argument == "-h") {
+        out << help(program);
+        return 0;
+    }
+    if (argument == "--version") {
+        out << "labyrinth " << kVersion << "\n";
+        return 0;
+    }
+    if (!argument.empty() && argument.front() == '-') {
+        err << "labyrinth: unknown option " << shown(argument) << "\n" << kSynopsis;
+        return kUsageExitCode;
+    }
+    if (!enterNamedFolder(argument, err)) return kUsageExitCode;
+    return std::nullopt;
+}
+
+int runFromCommandLine(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (const std::optional<int> code =
+            prepareStart(arguments, console::programPath(), std::cout, std::cerr)) {
+        std::cout.flush();
+        return *code;
+    }
+    run();
+}
