@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -43,7 +44,13 @@ FileStamp fileStamp(const std::string& path) {
             static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
-bool saveAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+bool saveAtomically(const std::string& given, std::string_view bytes, std::string& error) {
+    // A level that is a symbolic link is saved where the link points, and the link stays.
+    std::string path = given;
+    if (char* real = ::realpath(given.c_str(), nullptr); real != nullptr) {
+        path = real;
+        std::free(real);
+    }
     std::string pattern = path + ".saving-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -90,7 +97,8 @@ RawFile::~RawFile() {
 }
 
 bool RawFile::create(const char* path) {
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Never through a symbolic link someone put in its place.
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     handle_ = fd;
     ok_ = fd >= 0;
     return ok_;

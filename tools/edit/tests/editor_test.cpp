@@ -425,3 +425,20 @@ TEST_F(EditorTest, MouseDragPaintsOnThePlan) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditorFiles, SavingALinkedLevelWritesWhereTheLinkPointsAndKeepsTheLink) {
+    ScratchDir dir("labyrinth-edit-link");
+    dir.write("real.txt", "3\n1\n140\n0 0\nx\n");
+    std::filesystem::create_symlink("real.txt", dir.path() / "link.txt");
+    testconsole::reset();
+    Editor e("link.txt", edit::readLevel("3\n1\n140\n0 0\nx\n"), false);
+    testconsole::key('2');
+    e.handleKey(console::readKey());
+    ASSERT_TRUE(e.save());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.txt"));
+    EXPECT_EQ(readAll(dir.path() / "real.txt"), "3\n1\n240\n0 0\nx\n");
+}
+
+}  // namespace
