@@ -442,3 +442,26 @@ TEST(EditorFiles, SavingALinkedLevelWritesWhereTheLinkPointsAndKeepsTheLink) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditorPlayTest, TheGameGetsTheLevelShownAndTheEditorComesBackAsItWas) {
+    ScratchDir dir("labyrinth-edit-play");
+    dir.write("level.txt", "3\n1\n140\n0 0\nx\n");
+    testconsole::reset();
+    Editor e("level.txt", edit::readLevel("3\n1\n140\n0 0\nx\n"), false);
+    std::string given;
+    e.playTest = [&](const std::string& text) {
+        given = text;
+        return std::string("played");
+    };
+    testconsole::keys({224, 77, '2', 'p'});
+    while (testconsole::pending() > 0) e.handleKey(console::readKey());
+    EXPECT_EQ(given, "3\n1\n120\n0 0\nx\n") << "the unsaved change is played";
+    EXPECT_EQ(readAll(dir.path() / "level.txt"), "3\n1\n140\n0 0\nx\n") << "the file is not";
+    EXPECT_EQ(e.message(), "played");
+    EXPECT_TRUE(e.model().modified());
+    EXPECT_EQ(e.cursor(), (check::Square{1, 0}));
+}
+
+}  // namespace
