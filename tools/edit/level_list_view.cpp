@@ -84,7 +84,7 @@ LevelListView::LevelListView(std::string folder) : folder_(std::move(folder)) {
 }
 
 std::string LevelListView::listPath() const {
-    return (std::filesystem::path(folder_) / kLevelListFile).string();
+    return (std::filesystem::path(folder_) / kLevelListFile).lexically_normal().string();
 }
 
 void LevelListView::refresh() {
@@ -97,7 +97,9 @@ void LevelListView::refresh() {
         const std::string bytes =
             entry.name.empty()
                 ? std::string()
-                : readBytes((std::filesystem::path(folder_) / entry.name).string(), opened);
+                : readBytes(
+                      (std::filesystem::path(folder_) / entry.name).lexically_normal().string(),
+                      opened);
         if (!opened) {
             entry.verdict = entry.name.empty()
                                 ? "no name: the game shows \"File didn't open\""
@@ -185,7 +187,9 @@ void LevelListView::key(int code) {
             }
             if (openLevel) {
                 const std::string error =
-                    openLevel((std::filesystem::path(folder_) / entries_[selected_].name).string());
+                    openLevel((std::filesystem::path(folder_) / entries_[selected_].name)
+                                  .lexically_normal()
+                                  .string());
                 message_ = error.empty() ? "back from " + entries_[selected_].name : error;
             }
             refresh();

@@ -114,3 +114,29 @@ def _(run):
               "the recovery file is gone once saved")
         again.keys("q")
         check(again.exit_status() == 0, "the editor's exit status")
+
+
+@case("editor: the level list of a folder, a level opened from it and one added")
+def _(run):
+    files = {"initialator.txt": b"2\na.txt\nb.txt\n", "a.txt": b"5\n1\n02240\n0 0\nA\n",
+             "b.txt": b"3\n1\n000\n0 0\nB\n"}
+    with Program(run, files, edit=".") as lister:
+        screen = lister.wait(lambda s: "2 levels" in s.line(0), "the level list")
+        check("needs 11 hp" in screen.line(2) and "100 -> 90" in screen.line(2),
+              "level 1's verdict and hit points: %r" % screen.line(2))
+        check("no exit" in screen.line(3), "level 2's verdict: %r" % screen.line(3))
+        lister.keys("Down", "Enter")
+        lister.wait(lambda s: s.line(0).startswith("b.txt  3 x 1"), "b.txt in the editor")
+        lister.keys("Right", "Right", "4", "w")
+        lister.wait(lambda s: "saved b.txt" in s.line(24), "the save")
+        lister.keys("q")
+        lister.wait(lambda s: "needs 1 hp" in s.line(3), "the list again, with b.txt's verdict")
+        lister.keys("a")
+        lister.type("c.txt")
+        lister.keys("Enter", "w")
+        lister.wait(lambda s: "wrote" in s.line(24), "the list written")
+        with open(os.path.join(lister.dir, "initialator.txt"), "rb") as f:
+            written = f.read()
+        check(written == b"3\na.txt\nb.txt\nc.txt\n", "the list holds %r" % written)
+        lister.keys("q")
+        check(lister.exit_status() == 0, "the editor's exit status")
