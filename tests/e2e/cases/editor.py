@@ -53,7 +53,7 @@ def _(run):
         editor.keys("Right", "2", "Right", "2", "Right", "4")
         screen = editor.wait(lambda s: row_text(s, 2) == "#S^^E.", "the painted way")
         editor.wait(lambda s: "best path 5 steps" in s.line(23), "the verdict for the way")
-        editor.keys("w")
+        editor.keys("C-s")  # Ctrl-S reaches the editor: the terminal's flow control is off
         editor.wait(lambda s: "saved new.txt" in s.line(24), "the save")
         path = os.path.join(editor.dir, "new.txt")
         with open(path, "rb") as f:
