@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
 # The performance stage of CI: every benchmark builds and runs in a short mode, a turn's
-# instruction count must not grow with the level, and the real program on a pty must send little
+# instruction count must not grow with the level, the terminal backend's bytes stay near the
+# changed cells on every common terminal type, and the real program on a pty must send little
 # for a move turn and use almost no CPU while it waits. Bounds are generous and nothing here times
 # the wall clock: only bytes, instruction counts and CPU shares are checked.
 #
 #   bench/ci.sh [build-dir]      (default: build, as ./run-tests configures it)
 set -euo pipefail
+if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+  cat <<'TEXT'
+usage: bench/ci.sh [BUILD-DIR]
+
+Runs the benchmarks in a short mode and checks bytes, instruction counts and CPU shares against
+generous bounds (never wall-clock time). BUILD-DIR is a build folder configured with
+LABYRINTH_BENCH=ON (default: build, as ./run-tests makes it).
+TEXT
+  exit 0
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 out=$(mktemp -d)
@@ -33,6 +44,9 @@ if command -v valgrind >/dev/null; then
 else
   echo "valgrind is not installed: skipped"
 fi
+
+echo "-- bytes per turn by terminal type, against the changed cells and a naive repaint"
+"$here/terminal_matrix.py" --build "$build" --check
 
 echo "-- the program on a pty: bytes per turn, CPU while waiting"
 "$here/terminal.py" --program "$build/labyrinth" --keys 40 --wait 10 --check

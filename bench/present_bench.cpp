@@ -12,70 +12,14 @@
 
 #include "console/backend.h"
 #include "console/console.h"
-#include "console/console_state.h"
-#include "fixture_levels.h"
-#include "level/level.h"
-#include "player/player.h"
 #include "pty_terminal.h"
-#include "text_buffer.h"
+#include "turn_frames.h"
 
 namespace {
 
+using bench::Frames;
+
 bench::PtyTerminal* pty = nullptr;
-
-constexpr int kSide = 200;
-
-// The two screens of one kind of turn on the room level.
-struct Frames {
-    console::Screen before;
-    console::Screen after;
-};
-
-struct Scene {
-    Scene() : text(bench::roomLevel(kSide, kSide)) {
-        bench::TextBuffer buffer(text);
-        std::istream in(&buffer);
-        level.load(in, player);
-        bench::viewRoom(level);
-    }
-    console::Screen turn() {
-        level.update();
-        return console::currentScreen();
-    }
-
-    std::string text;
-    Level level;
-    Player player;
-};
-
-// A move to the next square that leaves the view where it is.
-Frames moveFrames() {
-    Scene scene;
-    Frames frames{scene.turn(), {}};
-    scene.player.move(kKeyRight);
-    frames.after = scene.turn();
-    return frames;
-}
-
-// A move that scrolls the view one column, as walking right along a corridor does.
-Frames scrollFrames() {
-    Scene scene;
-    Frames frames{scene.turn(), {}};
-    scene.player.move(kKeyRight);
-    ++scene.level.viewLeft;
-    ++scene.level.viewRight;
-    frames.after = scene.turn();
-    return frames;
-}
-
-// A timed turn while standing still: the flames move on a frame, the player's glyph flips.
-Frames timedFrames() {
-    Scene scene;
-    Frames frames{scene.turn(), {}};
-    scene.level.clockTick = console::tickCount() - kFlameInterval;
-    frames.after = scene.turn();
-    return frames;
-}
 
 void presentPairs(benchmark::State& state, const Frames& frames) {
     console::backend::present(frames.after, false);
@@ -91,19 +35,19 @@ void presentPairs(benchmark::State& state, const Frames& frames) {
 }
 
 void presentMove(benchmark::State& state) {
-    presentPairs(state, moveFrames());
+    presentPairs(state, bench::moveFrames());
 }
 void presentScroll(benchmark::State& state) {
-    presentPairs(state, scrollFrames());
+    presentPairs(state, bench::scrollFrames());
 }
 void presentTimed(benchmark::State& state) {
-    presentPairs(state, timedFrames());
+    presentPairs(state, bench::timedFrames());
 }
 
 // The whole screen sent again, as after the terminal was resized: the backend's resize path,
 // woken by SIGWINCH as a resize wakes it.
 void presentRepaint(benchmark::State& state) {
-    const Frames frames = moveFrames();
+    const Frames frames = bench::moveFrames();
     console::backend::present(frames.before, false);
     const std::uint64_t start = pty->settledBytes();
     for (auto _ : state) {

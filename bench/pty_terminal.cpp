@@ -13,7 +13,7 @@
 
 namespace bench {
 
-PtyTerminal::PtyTerminal() {
+PtyTerminal::PtyTerminal(const char* term) {
     winsize size{};
     size.ws_row = console::kRows;
     size.ws_col = console::kColumns;
@@ -24,8 +24,8 @@ PtyTerminal::PtyTerminal() {
     dup2(terminalSide, STDIN_FILENO);
     dup2(terminalSide, STDOUT_FILENO);
     close(terminalSide);
-    // One fixed terminal type, so that byte counts compare from run to run and machine to machine.
-    setenv("TERM", "xterm-256color", 1);
+    // A fixed terminal type, so that byte counts compare from run to run and machine to machine.
+    setenv("TERM", term, 1);
     reader_ = std::thread([this] { drain(); });
 }
 

@@ -11,7 +11,8 @@ namespace bench {
 
 class PtyTerminal {
 public:
-    PtyTerminal();
+    // term: the terminal type ncurses is told it draws on.
+    explicit PtyTerminal(const char* term = "xterm-256color");
     ~PtyTerminal();
     PtyTerminal(const PtyTerminal&) = delete;
     PtyTerminal& operator=(const PtyTerminal&) = delete;

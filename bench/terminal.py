@@ -1,21 +1,19 @@
 #!/usr/bin/env python3
 """What the real game costs a real terminal: the labyrinth program runs in a pty of 80 x 25
-(TERM=xterm-256color, real ncurses), and this script plays it like a player while counting
-every byte the game sends and every millisecond it takes.
+(TERM=xterm-256color unless --term says otherwise, real ncurses), and this script plays it like
+a player while counting every byte the game sends and every millisecond it takes.
 
-Figures:
+Figures (bytes as median, with the least and the most of the run):
   - bytes per move turn that does not scroll the view, per move turn that scrolls it, per timed
     turn while standing still, and per full repaint (as after a resize);
   - key -> frame latency: from writing the key to the pty until the frame's last byte has been
     read, median and 99th percentile;
-  - CPU used while the game waits 10 s with no key (its timed turns included).
+  - CPU used while the game waits with no key (its timed turns included).
 
-  bench/terminal.py [--program build/labyrinth] [--keys 200] [--wait 10] [--check] [--json FILE]
-
-With --check the byte and CPU figures are held to generous bounds (a non-scrolling move turn
-under 1 KB and under a quarter of a full repaint, waiting CPU under 5 %) and the exit status says
-whether they were met. Latency is
-reported, never checked: it depends on the machine's load.
+With --check the byte and CPU figures are held to generous bounds (every non-scrolling move turn
+under 1 KB, their median under a quarter of the run's full repaint, waiting CPU under 5 %) and the
+exit status says whether they were met. Latency is reported, never checked: it depends on the
+machine's load.
 """
 
 import argparse
@@ -34,7 +32,6 @@ import termios
 import time
 
 COLUMNS, ROWS = 80, 25
-TERM = "xterm-256color"
 # Output quiet for this long after a key means the frame is complete.
 QUIET = 0.02
 
@@ -64,13 +61,13 @@ def level_file():
         width, len(rows), "".join(rows), START[0], START[1])
 
 
-def arrow_keys():
+def arrow_keys(term):
     """What the terminal sends for the cursor keys in keypad mode, as ncurses reads them."""
     try:
         import curses
         null = os.open(os.devnull, os.O_WRONLY)
         try:
-            curses.setupterm(TERM, null)
+            curses.setupterm(term, null)
         finally:
             os.close(null)
         right, left = curses.tigetstr("kcuf1"), curses.tigetstr("kcub1")
@@ -88,13 +85,13 @@ def set_size(fd, columns, rows):
 class Game:
     """The program on a pty, with everything it writes read and counted."""
 
-    def __init__(self, program, folder):
+    def __init__(self, program, folder, term):
         pid, fd = pty.fork()
         if pid == 0:
             try:
                 set_size(sys.stdout.fileno(), COLUMNS, ROWS)
                 os.chdir(folder)
-                env = dict(os.environ, TERM=TERM, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+                env = dict(os.environ, TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8")
                 os.execve(program, [program], env)
             finally:
                 os._exit(127)
@@ -195,24 +192,24 @@ def percentile(values, fraction):
     return ordered[index]
 
 
-def measure(program, keys, wait):
-    right, left = arrow_keys()
+def measure(program, keys, wait, term, repaints):
+    right, left = arrow_keys(term)
     folder = tempfile.mkdtemp(prefix="labyrinth-terminal-")
     try:
         with open(os.path.join(folder, "initialator.txt"), "w") as f:
             f.write("1\ncorridor.txt\n")
         with open(os.path.join(folder, "corridor.txt"), "w") as f:
             f.write(level_file())
-        game = Game(program, folder)
+        game = Game(program, folder, term)
         try:
-            return play(game, keys, wait, right, left)
+            return dict(term=term, **play(game, keys, wait, repaints, right, left))
         finally:
             game.stop()
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def play(game, keys, wait, right, left):
+def play(game, keys, wait, repaints, right, left):
     game.wait_for(b"Enter password", 10)
     game.read_frame(0.2)
     os.write(game.fd, b"\r")
@@ -251,26 +248,27 @@ def play(game, keys, wait, right, left):
 
     # Full repaints: resize and back; each resize paints the whole screen anew.
     repaint_bytes = []
-    for _ in range(3):
+    for _ in range(repaints):
         game.resize(COLUMNS + 1, ROWS + 1)
         game.read_frame()
         game.resize(COLUMNS, ROWS)
         frame, _ = game.read_frame()
         repaint_bytes.append(len(frame))
 
-    move = statistics.mean(move_bytes)
+    move = statistics.median(move_bytes)
     repaint = statistics.median(repaint_bytes)
     return {
-        "term": TERM,
         "keys": keys,
-        "move_turn_bytes": round(move, 1),
-        "move_turn_bytes_median": statistics.median(move_bytes),
-        "move_turn_bytes_max": max(move_bytes),
+        "move_turn_bytes_median": move,
+        "move_turn_bytes_range": [min(move_bytes), max(move_bytes)],
         "move_turns_over_200_bytes": sum(1 for n in move_bytes if n > 200),
-        "scroll_turn_bytes": round(statistics.mean(scroll_bytes), 1),
-        "timed_turn_bytes": round(statistics.mean(timed), 1),
+        "scroll_turn_bytes_median": statistics.median(scroll_bytes),
+        "scroll_turn_bytes_range": [min(scroll_bytes), max(scroll_bytes)],
+        "timed_turn_bytes_median": statistics.median(timed),
+        "timed_turn_bytes_range": [min(timed), max(timed)],
         "timed_turns": len(timed),
-        "repaint_bytes": repaint,
+        "repaint_bytes_median": repaint,
+        "repaint_bytes_range": [min(repaint_bytes), max(repaint_bytes)],
         "move_turn_share_of_repaint": round(move / repaint, 4),
         "move_latency_ms_median": round(statistics.median(move_latency) * 1000, 3),
         "move_latency_ms_p99": round(percentile(move_latency, 0.99) * 1000, 3),
@@ -283,15 +281,28 @@ def play(game, keys, wait, right, left):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--program", default=os.path.join(here, "..", "build", "labyrinth"))
-    parser.add_argument("--keys", type=int, default=200, help="keys per kind of move turn")
-    parser.add_argument("--wait", type=float, default=10.0, help="seconds of waiting for CPU")
-    parser.add_argument("--check", action="store_true", help="hold bytes and CPU to bounds")
-    parser.add_argument("--json", help="also write the figures to this file")
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter,
+                                     epilog=__doc__.split("\n\n", 1)[1])
+    parser.add_argument("--program", default=os.path.join(here, "..", "build", "labyrinth"),
+                        help="the game to measure (default: build/labyrinth)")
+    parser.add_argument("--term", default="xterm-256color",
+                        help="the terminal type the game is told it runs on "
+                             "(default: %(default)s)")
+    parser.add_argument("--keys", type=int, default=200,
+                        help="keys per kind of move turn (default: %(default)s)")
+    parser.add_argument("--wait", type=float, default=10.0,
+                        help="seconds of standing still, for the timed turns and the waiting "
+                             "CPU (default: %(default)s)")
+    parser.add_argument("--repaints", type=int, default=3,
+                        help="resizes, each followed by a full repaint (default: %(default)s)")
+    parser.add_argument("--check", action="store_true",
+                        help="hold bytes and CPU to their bounds; the exit status tells")
+    parser.add_argument("--json", metavar="FILE", help="also write the figures to this file")
     args = parser.parse_args()
 
-    figures = measure(os.path.abspath(args.program), args.keys, args.wait)
+    figures = measure(os.path.abspath(args.program), args.keys, args.wait, args.term,
+                      args.repaints)
     for name, value in figures.items():
         print("%-28s %s" % (name, value))
     if args.json:
@@ -300,14 +311,14 @@ def main():
 
     if args.check:
         failures = []
-        if figures["move_turn_bytes_max"] >= 1024:
+        if figures["move_turn_bytes_range"][1] >= 1024:
             failures.append("a move turn that does not scroll sent %d bytes (bound: under 1024)"
-                            % figures["move_turn_bytes_max"])
+                            % figures["move_turn_bytes_range"][1])
         # Relative to this run's own repaint, so a cheaper repaint cannot hide a turn that sends
         # the whole screen again.
-        if figures["move_turn_bytes_median"] * 4 >= figures["repaint_bytes"]:
+        if figures["move_turn_bytes_median"] * 4 >= figures["repaint_bytes_median"]:
             failures.append("a move turn sent %s bytes, a quarter or more of a full repaint (%s)"
-                            % (figures["move_turn_bytes_median"], figures["repaint_bytes"]))
+                            % (figures["move_turn_bytes_median"], figures["repaint_bytes_median"]))
         if figures["wait_cpu_percent"] >= 5:
             failures.append("waiting used %.2f %% of a core (bound: under 5 %%)"
                             % figures["wait_cpu_percent"])

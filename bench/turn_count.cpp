@@ -14,8 +14,16 @@
 #include "fixture_game.h"
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::puts(
+            "usage: turn_count WIDTH HEIGHT TURNS move|timed\n"
+            "Plays TURNS turns (moves, or timed turns standing still) on a generated level "
+            "of\nWIDTH x HEIGHT with callgrind collecting only around them; "
+            "bench/turn_instructions.py\nruns it under valgrind.");
+        return 0;
+    }
     if (argc != 5 || (std::strcmp(argv[4], "move") != 0 && std::strcmp(argv[4], "timed") != 0)) {
-        std::fprintf(stderr, "usage: turn_count WIDTH HEIGHT TURNS move|timed\n");
+        std::fprintf(stderr, "usage: turn_count WIDTH HEIGHT TURNS move|timed (--help)\n");
         return 2;
     }
     const int width = std::atoi(argv[1]);

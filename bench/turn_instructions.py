@@ -37,10 +37,16 @@ def count(driver, width, height, turns, kind):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--build", default=os.path.join(here, "..", "build"))
-    parser.add_argument("--turns", type=int, default=500)
-    parser.add_argument("--check", type=float, metavar="PERCENT")
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter,
+                                     epilog="\n\n".join(__doc__.split("\n\n")[1::2]))
+    parser.add_argument("--build", default=os.path.join(here, "..", "build"),
+                        help="the build folder, configured with LABYRINTH_BENCH=ON "
+                             "(default: build)")
+    parser.add_argument("--turns", type=int, default=500,
+                        help="turns counted per level size and kind of turn (default: %(default)s)")
+    parser.add_argument("--check", type=float, metavar="PERCENT",
+                        help="fail when a size differs from 12 x 8 by more than PERCENT")
     args = parser.parse_args()
 
     driver = os.path.join(os.path.abspath(args.build), "bench", "turn_count")

@@ -203,8 +203,17 @@ void onResize() {
         terminal.tooSmall = false;
         terminal.held += Clock::now() - terminal.heldSince;
     }
-    // Whatever the terminal made of the old picture, paint it anew.
-    clearok(curscr, TRUE);
+    // Whatever the terminal made of the old picture, paint it anew. Where the terminal erases in
+    // the current background (bce), or shows no colours, ncurses clears it first and then sends
+    // only what is not blank. Elsewhere (tmux, screen) it cannot clear to the game's black: it
+    // would write the whole screen in blanks and then the picture over them, twice the bytes of
+    // painting each cell once, which is what redrawing every line does.
+    if (has_colors() && tigetflag(const_cast<char*>("bce")) <= 0) {
+        clearok(curscr, FALSE);  // asked for by ncurses' own handling of the new size
+        redrawwin(stdscr);
+    } else {
+        clearok(curscr, TRUE);
+    }
     terminal.shownValid = false;
     draw();
 }

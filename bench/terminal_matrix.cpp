@@ -1,0 +1,226 @@
+// Bytes the real terminal backend sends for each kind of turn on one terminal type, next to two
+// yardsticks computed from the same two screens with the terminal's own terminfo strings:
+//   minimum - only the changed cells: a cursor address per run of them (or the unchanged cells
+//             between two runs, where rewriting those is shorter), a colour switch only where the
+//             look changes (a blank needs only its background) and each character once;
+//   naive   - clear the screen, then write every cell from the top left on, letting the cursor
+//             wrap, with a colour switch wherever the look changes (only the colour that
+//             changes; a blank keeps the current foreground).
+// A frame is what reached the pty between one present and the output going quiet.
+//
+//   terminal_matrix TERM     prints one JSON object (bench/terminal_matrix.py makes the table)
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "console/backend.h"
+#include "console/console.h"
+#include "console/display.h"
+#include "console/screen.h"
+#include "console/terminal_colors.h"
+#include "pty_terminal.h"
+#include "turn_frames.h"
+
+// Last: term.h defines macros with common names.
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+using console::Cell;
+using console::Screen;
+
+// A capability's text without its padding ($<...>), which a pty does not get.
+std::string unpadded(const char* text) {
+    std::string out;
+    if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return out;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+std::string capability(const char* name) {
+    return unpadded(tigetstr(const_cast<char*>(name)));
+}
+
+std::string withNumber(const char* name, int value) {
+    const char* text = tigetstr(const_cast<char*>(name));
+    if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
+    return unpadded(tiparm(text, value));
+}
+
+std::size_t addressBytes(int row, int column) {
+    const char* text = tigetstr(const_cast<char*>("cup"));
+    if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return 0;
+    return unpadded(tiparm(text, row, column)).size();
+}
+
+// How a cell looks on this terminal: the attributes and colours the backend gives it.
+struct Look {
+    unsigned attrs = A_NORMAL;
+    short fg = -1;
+    short bg = -1;
+    bool operator==(const Look&) const = default;
+};
+
+Look lookOf(std::uint16_t attribute) {
+    Look look;
+    short pair = 0;
+    console::terminal::colourFor(attribute, look.attrs, pair);
+    if (has_colors()) pair_content(pair, &look.fg, &look.bg);
+    return look;
+}
+
+// The bytes to go from one look to another; a blank keeps whatever foreground is current.
+std::size_t switchBytes(Look& current, Look wanted, bool blank) {
+    if (blank) wanted.fg = current.fg;
+    if (current == wanted) return 0;
+    std::size_t bytes = 0;
+    if ((current.attrs & ~wanted.attrs) != 0 || current.fg == -1) {
+        bytes += capability("sgr0").size();
+        current = Look{A_NORMAL, -1, -1};
+    }
+    if ((wanted.attrs & A_BOLD) && !(current.attrs & A_BOLD)) bytes += capability("bold").size();
+    if ((wanted.attrs & A_REVERSE) && !(current.attrs & A_REVERSE))
+        bytes += capability("rev").size();
+    if (has_colors()) {
+        if (wanted.fg != current.fg) bytes += withNumber("setaf", wanted.fg).size();
+        if (wanted.bg != current.bg) bytes += withNumber("setab", wanted.bg).size();
+    }
+    current = wanted;
+    return bytes;
+}
+
+std::size_t characterBytes(const Cell& cell) {
+    char utf8[4];
+    return static_cast<std::size_t>(console::encodeUtf8(console::displayChar(cell.ch), utf8));
+}
+
+std::size_t cellBytes(Look& current, const Cell& cell) {
+    return switchBytes(current, lookOf(cell.attribute), cell.ch == U' ') + characterBytes(cell);
+}
+
+// Where ncurses leaves the terminal after every refresh: normal attributes, colour pair 0.
+Look normalLook() {
+    Look look;
+    if (has_colors()) pair_content(0, &look.fg, &look.bg);
+    return look;
+}
+
+std::size_t minimumBytes(const Screen& before, const Screen& after) {
+    std::size_t bytes = 0;
+    Look current = normalLook();
+    for (int row = 0; row < Screen::kRows; ++row) {
+        int written = -1;  // the column after the last cell written on this row
+        for (int column = 0; column < Screen::kColumns; ++column) {
+            if (before.cell(column, row) == after.cell(column, row)) continue;
+            const std::size_t address = addressBytes(row, column);
+            if (written >= 0) {
+                // Rewriting the unchanged cells in between may be shorter than an address.
+                Look bridged = current;
+                std::size_t bridge = 0;
+                for (int c = written; c < column; ++c)
+                    bridge += cellBytes(bridged, after.cell(c, row));
+                if (bridge < address) {
+                    bytes += bridge;
+                    current = bridged;
+                } else {
+                    bytes += address;
+                }
+            } else {
+                bytes += address;
+            }
+            bytes += cellBytes(current, after.cell(column, row));
+            written = column + 1;
+        }
+    }
+    return bytes;
+}
+
+std::size_t naiveBytes(const Screen& screen) {
+    std::size_t bytes = capability("clear").size();
+    Look current{A_NORMAL, -1, -1};  // unknown: the first switch starts from sgr0
+    for (int row = 0; row < Screen::kRows; ++row) {
+        for (int column = 0; column < Screen::kColumns; ++column) {
+            const Cell& cell = screen.cell(column, row);
+            bytes += cellBytes(current, cell);
+        }
+    }
+    return bytes + capability("sgr0").size();
+}
+
+bench::PtyTerminal* pty = nullptr;
+
+// Bytes of presenting `after` over `before`: the median of five tries.
+std::uint64_t frameBytes(const bench::Frames& frames) {
+    std::uint64_t tries[5];
+    for (auto& bytes : tries) {
+        console::backend::present(frames.before, false);
+        const std::uint64_t start = pty->settledBytes();
+        console::backend::present(frames.after, false);
+        bytes = pty->settledBytes() - start;
+    }
+    std::sort(std::begin(tries), std::end(tries));
+    return tries[2];
+}
+
+// The whole screen painted anew, as after a resize: the backend's own resize path.
+std::uint64_t repaintBytes(const Screen& screen) {
+    std::uint64_t tries[5];
+    for (auto& bytes : tries) {
+        console::backend::present(screen, false);
+        const std::uint64_t start = pty->settledBytes();
+        std::raise(SIGWINCH);
+        console::backend::waitForKey(0);
+        bytes = pty->settledBytes() - start;
+    }
+    std::sort(std::begin(tries), std::end(tries));
+    return tries[2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fputs(
+            "usage: terminal_matrix TERM\n"
+            "Prints, as one JSON object, the bytes the terminal backend sends on that "
+            "terminal type\nfor a move, a scrolling move, a timed turn and a full repaint, "
+            "with the changed cells'\nminimum and a naive clear-and-rewrite of the screen.\n",
+            argc == 2 && std::strcmp(argv[1], "--help") == 0 ? stdout : stderr);
+        return argc == 2 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
+    }
+    bench::PtyTerminal terminal(argv[1]);
+    pty = &terminal;
+    console::open();
+
+    const bench::Frames kinds[] = {bench::moveFrames(), bench::scrollFrames(),
+                                   bench::timedFrames()};
+    const char* names[] = {"move", "scroll", "timed"};
+    std::string json = "{\"term\": \"" + std::string(argv[1]) + "\"";
+    for (int i = 0; i < 3; ++i) {
+        json += ", \"" + std::string(names[i]) + "\": [" + std::to_string(frameBytes(kinds[i])) +
+                ", " + std::to_string(minimumBytes(kinds[i].before, kinds[i].after)) + ", " +
+                std::to_string(naiveBytes(kinds[i].after)) + "]";
+    }
+    const Screen& whole = kinds[0].before;
+    json += ", \"repaint\": [" + std::to_string(repaintBytes(whole)) + ", " +
+            std::to_string(minimumBytes(Screen{}, whole)) + ", " +
+            std::to_string(naiveBytes(whole)) + "]}\n";
+    // The report goes where standard output went before the pty took its place.
+    const ssize_t ignored = write(terminal.reportFd(), json.data(), json.size());
+    (void)ignored;
+    console::exitProcess(0);
+}
