@@ -64,7 +64,10 @@ LevelListView::LevelListView(std::string folder) : folder_(std::move(folder)) {
     bool opened = false;
     const std::string bytes = readBytes(listPath(), opened);
     stamp_ = console::fileStamp(listPath());
-    if (!opened) {
+    if (!opened && stamp_.exists) {
+        unreadable_ = true;
+        message_ = listPath() + " is there but does not open as a file: it is not written";
+    } else if (!opened) {
         message_ =
             "no level list here yet: a adds a level, w writes " + std::string(kLevelListFile);
     } else {
@@ -144,6 +147,10 @@ void LevelListView::refresh() {
 
 bool LevelListView::save() {
     std::string error;
+    if (unreadable_) {
+        message_ = "not written: " + listPath() + " does not open as a file";
+        return false;
+    }
     if (console::fileStamp(listPath()) != stamp_) {
         message_ = "not written: the level list changed on disk since it was read";
         return false;

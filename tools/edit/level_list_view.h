@@ -50,6 +50,7 @@ private:
     std::vector<ListEntry> entries_;
     std::size_t selected_ = 0;
     bool crlf_ = false;
+    bool unreadable_ = false;  // something is there that is no regular file: never replaced
     bool modified_ = false;
     bool done_ = false;
     console::FileStamp stamp_;

@@ -91,3 +91,17 @@ TEST_F(LevelListViewTest, EnterOpensTheLevelAndQuittingAsksAboutAnUnwrittenList)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelListViewFiles, AListThatIsNoRegularFileIsNeverReplaced) {
+    ScratchDir dir("labyrinth-list-dir");
+    std::filesystem::create_directory(dir.path() / "initialator.txt");
+    testconsole::reset();
+    edit::LevelListView v(dir.path().string());
+    EXPECT_FALSE(v.save());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "initialator.txt"));
+    EXPECT_NE(v.message().find("does not open"), std::string::npos) << v.message();
+}
+
+}  // namespace
