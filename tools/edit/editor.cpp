@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/editor_input.h"
 #include "level/tile.h"
+#include "tile_names.h"
 
 namespace edit {
 
@@ -28,27 +29,6 @@ bool isTileDigit(int code) {
     for (std::int32_t t : kPalette)
         if (code == '0' + t) return true;
     return false;
-}
-
-const char* tileName(std::int32_t type) {
-    switch (type) {
-        case Floor:
-            return "floor";
-        case Wall:
-            return "wall";
-        case Flame:
-            return "flame";
-        case SecretWall:
-            return "secret wall";
-        case Exit:
-            return "exit";
-        case PlayerMark:
-            return "player mark";
-        case Medkit:
-            return "medkit";
-        default:
-            return "not a tile";
-    }
 }
 
 }  // namespace

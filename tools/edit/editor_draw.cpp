@@ -7,6 +7,7 @@
 #include "level/level.h"
 #include "level/tile.h"
 #include "player/player.h"
+#include "tile_names.h"
 
 namespace edit {
 
@@ -69,27 +70,6 @@ const char* paletteName(std::int32_t type) {
             return "exit";
         default:
             return "medkit";
-    }
-}
-
-const char* longName(std::int32_t type) {
-    switch (type) {
-        case Floor:
-            return "floor";
-        case Wall:
-            return "wall";
-        case Flame:
-            return "flame";
-        case SecretWall:
-            return "secret wall";
-        case Exit:
-            return "exit";
-        case PlayerMark:
-            return "player mark";
-        case Medkit:
-            return "medkit";
-        default:
-            return "not a tile code";
     }
 }
 
@@ -233,7 +213,7 @@ void Editor::drawPlan() {
 
     std::string where = position(cursor_);
     if (model_.inside(cursor_.x, cursor_.y))
-        (where += ' ') += longName(g.type(cursor_.x, cursor_.y));
+        (where += ' ') += tileName(g.type(cursor_.x, cursor_.y));
     (where += "  start ") += position(model_.start());
     text(0, status + 1, kText, where, console::kColumns);
 
@@ -334,7 +314,7 @@ void Editor::drawGame() {
     for (std::int32_t t : kPalette) {
         const Glyph gl = tileGlyph(t);
         glyph(kPanel, row, gl.c, gl.attribute);
-        text(kPanel + 2, row++, t == tile_ ? kInUse : kText, std::to_string(t) + " " + longName(t),
+        text(kPanel + 2, row++, t == tile_ ? kInUse : kText, std::to_string(t) + " " + tileName(t),
              16);
     }
     std::string modes;
@@ -345,7 +325,7 @@ void Editor::drawGame() {
     row += 1;
     std::string where = position(cursor_);
     if (model_.inside(cursor_.x, cursor_.y))
-        (where += ' ') += longName(g.type(cursor_.x, cursor_.y));
+        (where += ' ') += tileName(g.type(cursor_.x, cursor_.y));
     text(kPanel, row++, kText, where, width);
     std::string start = "start ";
     start += position(model_.start());
