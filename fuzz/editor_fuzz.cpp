@@ -13,6 +13,7 @@
 #include "console/test_console.h"
 #include "editor.h"
 #include "fuzz_input.h"
+#include "level/tile.h"
 #include "level_io.h"
 
 namespace {
@@ -40,6 +41,13 @@ void checkSaved(const edit::Editor& editor, const std::string& before) {
     // A level with cells is written exactly as the game reads it; one without always gets its note.
     FUZZ_CHECK(again.notes.empty() || !shown.hasCells());
     FUZZ_CHECK(!shown.modified());
+}
+
+// The checker's exact search doubles with every medkit; a level that makes it big costs seconds
+// under the sanitizers without reaching any code of the editor's.
+bool smallSearch(const check::Grid& grid) {
+    const int medkits = grid.count(Medkit);
+    return medkits < 12 && (grid.types.size() << medkits) <= (std::size_t{1} << 18);
 }
 
 }  // namespace
@@ -75,10 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             testconsole::key(static_cast<int>(step.value));
     try {
         while (testconsole::pending() > 0 && !editor.done()) {
-            if (!console::waitForKey(1)) {
+            // A stretch without keys is one pause in the typing: the deferred analysis runs.
+            const std::uint32_t startedAt = testconsole::now();
+            const bool key = console::waitForKey(60'000);
+            if (testconsole::now() != startedAt && smallSearch(editor.model().grid()))
                 editor.idle();
-                continue;
-            }
+            if (!key) break;
             const std::string before = readBack();
             editor.handleKey(console::readKey());
             editor.draw();

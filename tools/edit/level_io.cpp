@@ -45,7 +45,7 @@ public:
         if (length < cells)
             add("the map line has " + std::to_string(length) + " of the " + std::to_string(cells) +
                 " characters: the game makes the rest floor");
-        else if (length > cells)
+        else if (length > cells && !paddedCarriageReturn(map.start, cells, length))
             add("the map line has " + std::to_string(length) + " characters, " +
                 std::to_string(length - cells) + " more than " + std::to_string(cells) +
                 ": the game ignores them");
@@ -82,6 +82,12 @@ public:
     }
 
 private:
+    // A map whose last cell is a carriage return gets one character more, or the reader would
+    // take the return for part of the line end (writeLevel): no news for the author.
+    bool paddedCarriageReturn(std::int64_t start, std::int64_t cells, std::int64_t length) const {
+        return cells > 0 && length == cells + 1 &&
+               text_.bytes()[static_cast<std::size_t>(start + cells - 1)] == '\r';
+    }
     void add(std::string note) { notes_.push_back(std::move(note)); }
     std::vector<std::string> end(const char* what) {
         add(std::string("the file ends before ") + what + ": the game reads the rest as empty");

@@ -46,6 +46,15 @@ struct Verdict::Worker {
     Result result;
 };
 
+bool analysedAtOnce(const check::Grid& grid) {
+    const auto cells = static_cast<std::int64_t>(grid.types.size());
+    if (cells > kImmediateCells) return false;
+    const int medkits = grid.count(Medkit);
+    // Beyond the exact search's limit the checker bounds the figure with two plain searches.
+    if (!check::exactSearchFits(grid)) return cells * 2 <= kImmediateStates;
+    return medkits < 20 && (cells << medkits) <= kImmediateStates;
+}
+
 Verdict::Verdict() = default;
 Verdict::~Verdict() = default;  // a running analysis is waited for: it holds only its own copy
 Verdict::Verdict(Verdict&&) noexcept = default;
@@ -69,7 +78,7 @@ void Verdict::take(Result&& r) {
 void Verdict::update(const Model& model, bool force) {
     if (revision_ == model.revision() && valid_) return;
     const check::Grid& g = model.grid();
-    if (!force && static_cast<std::int64_t>(g.types.size()) > kImmediateCells) return;
+    if (!force && !analysedAtOnce(g)) return;
     take(analyse(g, model.revision()));
 }
 

@@ -12,8 +12,13 @@
 
 namespace edit {
 
-// Up to 200 × 200 the analysis keeps within a keystroke.
+// Up to 200 × 200 the analysis keeps within a keystroke, as long as its search stays small: it
+// keeps a state per cell and set of used medkits, so each medkit doubles it.
 inline constexpr std::int64_t kImmediateCells = 200 * 200;
+inline constexpr std::int64_t kImmediateStates = std::int64_t{1} << 17;
+
+// Whether the level is analysed after every change, rather than once typing pauses.
+bool analysedAtOnce(const check::Grid& grid);
 // How long typing must pause before a big level is analysed.
 inline constexpr std::uint32_t kAnalysisPauseMs = 400;
 

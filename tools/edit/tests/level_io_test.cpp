@@ -120,6 +120,8 @@ TEST(LevelIo, ACarriageReturnBeforeTheLineEndIsMadeWritable) {
     edit::Loaded two = edit::readLevel("3\n2\n10101\r\n1 0\ncap\n");  // padded, nothing lost
     EXPECT_TRUE(edit::makeWritable(two.model).empty());
     expectSameLevel(two.model, edit::writeLevel(two.model, false));
+    EXPECT_TRUE(edit::readLevel(edit::writeLevel(two.model, false)).notes.empty())
+        << "the padding is the editor's own: nothing to tell the author";
 }
 
 TEST(LevelIo, AGridTooLargeToHoldIsRefusedBeforeItIsRead) {
