@@ -287,8 +287,8 @@ bool Editor::save(bool overwriteChanged) {
 
 void Editor::playTestNow() {
     if (!playTest) return say("play-test is not available here");
-    Model copy = model_;
-    const std::string fixed = makeWritable(copy);
+    Model copy(model_.grid(), model_.caption());  // the level without its history
+    makeWritable(copy);  // the game must read what the editor shows
     say(playTest(writeLevel(copy, crlf_)));
 }
 
