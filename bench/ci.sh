@@ -38,6 +38,17 @@ if not report["benchmarks"] or failed:
 PY
 done
 
+echo "-- level checker: time per cell on 2000 x 2000 within 4 times that on 200 x 200"
+"$build/bench/check_bench" --benchmark_filter='^analysis/(200/200|2000/2000)$' \
+  --benchmark_min_time=0.01 --benchmark_out="$out/check.json" --benchmark_out_format=json >/dev/null
+python3 - "$out/check.json" <<'PY'
+import json, sys
+cost = {b["name"]: b["ns/cell"] for b in json.load(open(sys.argv[1]))["benchmarks"]}
+small, large = cost["analysis/200/200"], cost["analysis/2000/2000"]
+print("ns per cell: %.0f at 200 x 200, %.0f at 2000 x 2000 (ratio %.2f)" % (small, large, large / small))
+sys.exit(large > 4 * small)
+PY
+
 echo "-- instructions per turn by level size (callgrind)"
 if command -v valgrind >/dev/null; then
   "$here/turn_instructions.py" --build "$build" --turns 100 --check 5

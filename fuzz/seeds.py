@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora under fuzz/corpus/: small level files, level lists and key scripts
-that reach every part of the reader and of play. Rerun after changing the input layout."""
+"""Writes the seed corpora under fuzz/corpus/: small level files, level lists, key scripts and
+file names that reach every part of the reader, of play and of the level checker. Rerun after
+changing the input layout; the corpora are rewritten in place."""
+import argparse
 import pathlib
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -111,6 +113,24 @@ EDITS = {
 }
 
 
+HOSTILE_CAPTION = b"\x1b]0;title\x07\x1b]52;c;Zm9v\x07\x9b\xc2\x9b\xe2\x80\xae" + b"c" * 50
+CHECKS = {
+    "small": SMALL + SEP + b"small.txt",
+    "hostile_caption": level(2, 2, b"0040", 0, 0, HOSTILE_CAPTION) + SEP + b"caption.txt",
+    "hostile_name": SMALL + SEP + b"\x1b]0;t\x07\xe2\x80\xae.txt",
+    "name_with_nul": SMALL + SEP + b"a\x00b.txt",
+    "name_too_long": SMALL + SEP + b"n" * 25,
+    "name_a_folder": SMALL + SEP + b".",
+    "medkits": level(9, 3, b"111111111" b"026262624" b"111111111", 0, 1, b"Medkits") + SEP + b"m",
+    "start_on_medkit": level(6, 1, b"622224", 0, 0, b"Wait here") + SEP + b"w",
+    "outside": OUTSIDE + SEP + b"outside.txt",
+    "letters": level(4, 2, b"A\x80\xffz9#-7", 0, 0, b"Codes outside 0-6") + SEP + b"l",
+    "crlf": level(6, 5, b"111111105201103061100041111111", 1, 1, b"CR LF", b"\r\n") + SEP + b"c",
+    "map_too_long": level(3, 2, b"1" * 12, 1, 1, b"Too long") + SEP + b"t",
+    "big_header": b"60\n60\n04\n0 0\nBig\n" + SEP + b"big.txt",
+}
+
+
 def write(target, seeds):
     folder = HERE / "corpus" / target
     folder.mkdir(parents=True, exist_ok=True)
@@ -118,7 +138,14 @@ def write(target, seeds):
         (folder / name).write_bytes(data)
 
 
-write("level_reader", LEVELS)
-write("playthrough", PLAYS)
-write("startup", STARTUPS)
-write("editor", EDITS)
+def main():
+    argparse.ArgumentParser(description=__doc__).parse_args()
+    write("level_reader", LEVELS)
+    write("playthrough", PLAYS)
+    write("startup", STARTUPS)
+    write("check", CHECKS)
+    write("editor", EDITS)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "level/level.h"
 #include "player/player.h"
+#include "heap_guard.h"
 #include "support.h"
 
 namespace {
@@ -153,24 +156,71 @@ TEST_F(LevelFile, ShortAndLongMapLines) {
 }
 
 TEST_F(LevelFile, ArbitraryBytesNeverCrash) {
+    const int damagedBefore = heapguard::damaged();
     std::mt19937 random(7);
+    const auto anyByteBut = [&](std::string_view excluded) {
+        char c;
+        do c = static_cast<char>(random() % 256);
+        while (excluded.find(c) != std::string_view::npos);
+        return c;
+    };
+    // Files made of parts, the map and the caption of arbitrary bytes, with map lines from empty
+    // to past their field's end: short of the cells, on them, past them, filling the field.
+    for (int i = 0; i < 3000; ++i) {
+        const int width = 1 + static_cast<int>(random() % 6);
+        const int height = 1 + static_cast<int>(random() % 4);
+        const int cells = width * height;
+        const int field = (width + 1) * height;
+        std::string map;
+        for (int length = static_cast<int>(random() % (field + 3)); length > 0; --length)
+            map += anyByteBut(std::string_view("\n\r", 2));
+        std::string caption;
+        for (int length = static_cast<int>(random() % 70); length > 0; --length)
+            caption += anyByteBut(std::string_view("\n\r\0", 3));
+        const int x = static_cast<int>(random() % 100);
+        const int y = static_cast<int>(random() % 100);
+
+        testconsole::reset();
+        Level fresh;
+        Player p;
+        std::istringstream in(levelFile(width, height, map, x, y, caption));
+        const Caption read = fresh.load(in, p);
+
+        SCOPED_TRACE("width " + std::to_string(width) + ", height " + std::to_string(height) +
+                     ", map line of " + std::to_string(map.size()));
+        ASSERT_EQ(fresh.width, width);
+        ASSERT_EQ(fresh.height, height);
+        const int kept = std::min(static_cast<int>(map.size()), cells);
+        for (int index = 0; index < cells; ++index) {
+            const Tile* tile = fresh.tileAt(index % width, index / width);
+            ASSERT_NE(tile, nullptr);
+            const bool reached = index < kept;
+            ASSERT_EQ(tile->type(), reached ? static_cast<signed char>(map[index]) - '0' : Floor)
+                << "cell " << index;
+            ASSERT_EQ(tile->solid(), reached && map[index] == '1') << "cell " << index;
+        }
+        // A map line that fills its whole field has no room for its newline: the reader fails,
+        // and the start square and the caption read empty.
+        const bool failed = static_cast<int>(map.size()) >= field;
+        ASSERT_EQ(p.x, failed ? 0 : x);
+        ASSERT_EQ(p.y, failed ? 0 : y);
+        ASSERT_EQ(std::string(read.text), failed ? "" : caption.substr(0, kCaptionFieldSize - 1));
+    }
+    // Anything at all, mostly digits and newlines so that the sizes vary.
     for (int i = 0; i < 300; ++i) {
         std::string bytes;
         const int length = static_cast<int>(random() % 64);
-        // Mostly digits and newlines, so the sizes vary; some of everything else.
         for (int j = 0; j < length; ++j) {
             const unsigned pick = random() % 10;
-            bytes += pick < 5 ? static_cast<char>('0' + random() % 10)
-                              : pick < 8 ? '\n' : static_cast<char>(random() % 256);
+            bytes += pick < 5   ? static_cast<char>('0' + random() % 10)
+                     : pick < 8 ? '\n'
+                                : static_cast<char>(random() % 256);
         }
         testconsole::reset();
         Level fresh;
         Player p;
         std::istringstream in(bytes);
         fresh.load(in, p);
-        if (fresh.tiles) {
-            for (int r = 0; r < fresh.height; ++r)
-                for (int col = 0; col < fresh.width; ++col) ASSERT_NE(fresh.tileAt(col, r), nullptr);
-        }
     }
+    EXPECT_EQ(heapguard::damaged(), damagedBefore) << "the reader wrote past the end of a buffer";
 }

@@ -300,6 +300,10 @@ void open() {
     keypad(stdscr, TRUE);
     intrflush(stdscr, FALSE);
     meta(stdscr, TRUE);
+    // By default ncurses looks for waiting keys while it updates the terminal and, when there
+    // are some, sends what it has of the frame so far: a player holding a key would see frames
+    // half drawn. A present goes out whole, keys waiting or not.
+    typeahead(-1);
     curs_set(0);
     leaveok(stdscr, TRUE);
     terminal::setUpColours();
@@ -308,6 +312,11 @@ void open() {
     addRestore("cnorm");
     addRestore("rmkx");
     addRestore("rmcup");
+    // Until the screen has been left once, ncurses sends what it has after every cursor move,
+    // so a frame would reach the terminal in pieces, one row at a time. Leaving and entering it
+    // once here, before anything is drawn, makes each present one write.
+    endwin();
+    doupdate();
     terminal.start = Clock::now();
 }
 

@@ -16,6 +16,9 @@ struct TestConsole {
     std::deque<Event> script;
     std::uint32_t clock = 0;
     int presents = 0;
+    // Looks for a key that found none, with no wait, since the clock last moved.
+    int emptyLooks = 0;
+    std::uint32_t lookedAt = 0;
 };
 
 TestConsole state;
@@ -84,7 +87,14 @@ void sleep(std::uint32_t milliseconds) {
 bool waitForKey(std::uint32_t milliseconds) {
     dropEmptyIdles();
     if (!state.script.empty() && state.script.front().isKey) return true;
-    if (milliseconds == 0) return false;
+    if (milliseconds == 0) {
+        if (state.clock != state.lookedAt) {
+            state.lookedAt = state.clock;
+            state.emptyLooks = 0;
+        }
+        if (++state.emptyLooks > testconsole::kMostEmptyLooks) throw testconsole::Spin{};
+        return false;
+    }
     if (state.script.empty()) throw testconsole::ScriptEnd{};
     passIdle(milliseconds);
     dropEmptyIdles();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "console/screen.h"
@@ -17,6 +19,15 @@ struct Exit {
 };
 // Thrown when the game waits for a key and the script has none left.
 struct ScriptEnd {};
+// Thrown when the game keeps looking for keys without ever waiting, the clock standing still: a
+// real console's clock moves on meanwhile, this one would let the loop spin for ever.
+inline constexpr int kMostEmptyLooks = 10000;
+struct Spin : std::logic_error {
+    Spin()
+        : std::logic_error("the game looked for keys " + std::to_string(kMostEmptyLooks) +
+                           " times with no key, no wait and the clock standing still: a loop "
+                           "that a real console would leave only as time passes") {}
+};
 
 // A fresh console and an empty script, the clock at the given tick.
 void reset(std::uint32_t tick = 0);

@@ -11,9 +11,6 @@
 
 namespace {
 
-// The progress codes shown when levels 1 and 2 are completed.
-constexpr const char* kLevelPasswords[] = {"", "opal", "wren"};
-
 void copyCaption(char* buffer, const Caption& from) {
     std::memcpy(buffer, from.text, sizeof from.text);
     buffer[kCaptionBufferSize - 1] = '\0';
@@ -54,14 +51,14 @@ void Game::readLevelList() {
     LevelList list = ::readLevelList(reader);
     levelCount = list.count;
     if (levelCount <= 0) {
-        failStartUp("\nThe level list names no levels\n",
+        failStartUp(kNoLevelsMessage,
                     std::string("labyrinth: ") + kLevelListFile + " in " + workingDirectory() +
                         " names no levels: its first line must be the number of levels");
     }
     levels.reset(new Level[levelCount]);
     levelFiles = std::move(list.names);
     passwords.reset(new Password[levelCount]);
-    for (int32_t i = 1; i < levelCount && i < 3; ++i)
+    for (int32_t i = 1; i < levelCount && i < kLevelsWithPasswords; ++i)
         std::memcpy(passwords[i].text, kLevelPasswords[i], kPasswordLength + 1);
 }
 
@@ -70,7 +67,7 @@ int32_t Game::chooseStartLevel() {
     console::readLine(line, kPasswordFieldSize);
     // The first four characters decide; a password of a level the list does not have starts at
     // level 1.
-    for (int32_t i = 1; i < levelCount && i < 3; ++i)
+    for (int32_t i = 1; i < levelCount && i < kLevelsWithPasswords; ++i)
         if (std::strncmp(line, passwords[i].text, kPasswordLength) == 0) return i;
     return 0;
 }

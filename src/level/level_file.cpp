@@ -73,8 +73,8 @@ void Level::buildTiles(const char* map, std::int64_t length) {
         const std::int64_t reached = length < cells ? length : cells;
         for (std::int64_t index = 0; index < reached; ++index) {
             const char c = map[index];
-            tiles[index].setType(static_cast<signed char>(c) - '0');
-            tiles[index].setSolid(c == '1');
+            tiles[index].setType(tileTypeOf(c));
+            tiles[index].setSolid(solidCharacter(c));
         }
     }
     for (std::int32_t row = 0; row < height; ++row) console::newline();

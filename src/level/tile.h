@@ -15,6 +15,15 @@ enum TileType : std::int32_t {
     Medkit = 6,
 };
 
+// The code a map character gives its cell: the character's code as a signed byte, minus that of
+// the digit 0. Only the digit of a wall makes a cell solid.
+inline std::int32_t tileTypeOf(char c) {
+    return static_cast<signed char>(c) - '0';
+}
+inline bool solidCharacter(char c) {
+    return c == '0' + Wall;
+}
+
 class Tile {
 public:
     std::int32_t type() const { return type_; }

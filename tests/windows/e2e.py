@@ -104,7 +104,7 @@ def play_into_the_flames(run):
     game = Game(run, "play")
     rows = game.wait_for("the password prompt", lambda r: at(r, 0, 0, PROMPT), START_TIMEOUT)
     expect(all(not r.strip() for r in rows[1:]), "the prompt is alone on the screen", game)
-    expect(game.cursor() == (len(PROMPT), 0, True), "the cursor shows after the prompt", game)
+    game.wait_cursor((len(PROMPT), 0, True), "the cursor shown after the prompt")
 
     game.keys("x", "y")
     game.wait_for("the typed letters", lambda r: at(r, len(PROMPT), 0, "xy "))
@@ -117,8 +117,7 @@ def play_into_the_flames(run):
     expect(at(rows, 7, 12, "Walk right into the flames "), "the caption at column 7, row 12", game)
     expect(all(not rows[r].strip() for r in range(ROWS) if r not in (10, 12)),
            "the start form shows the level and the caption only, no password", game)
-    game.wait_cursor((game.cursor()[0], game.cursor()[1], False),
-                     "the cursor hidden during the game")
+    game.run.poll(lambda: not game.cursor()[2], "the cursor hidden during the game", TIMEOUT)
 
     # The level screen stays 3 s, then the game takes a turn on its own each second.
     rows = game.wait_for("the level view", lambda r: at(r, 40, 5, "HP: 100"), 10)

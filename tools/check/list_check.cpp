@@ -1,18 +1,41 @@
 // The level list and, through it, every level: what the game reads from "initialator.txt", which
 // files it will open, and whether a fresh player can play them one after the other.
+#include <system_error>
 #include <vector>
 
 #include "check.h"
+#include "console/input_file.h"
 #include "game/game.h"
+#include "level/level_list.h"
 #include "text_util.h"
 
 namespace check {
 
-namespace {
-
 namespace fs = std::filesystem;
 
-constexpr int kLevelsWithPasswords = 3;  // "opal" opens level 2, "wren" level 3
+std::string whyNotOpen(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    switch (status.type()) {
+        case fs::file_type::not_found:
+            return "no such file";
+        case fs::file_type::directory:
+            return "a folder, not a file";
+        case fs::file_type::fifo:
+            return "a FIFO, not a file";
+        case fs::file_type::block:
+        case fs::file_type::character:
+            return "a device, not a file";
+        case fs::file_type::socket:
+            return "a socket, not a file";
+        case fs::file_type::regular:
+            return "not readable";
+        default:
+            return error ? "not reachable" : "not a regular file";
+    }
+}
+
+namespace {
 
 std::string shown(const fs::path& dir, const std::string& name) {
     if (dir.empty() || dir == ".") return name;
@@ -29,166 +52,163 @@ struct ListedLevel {
 
 class ListChecker {
 public:
-    ListChecker(const fs::path& dir, const SourceText& list, Report& report)
-        : dir_(dir), list_(list), report_(report), scan_(list) {}
+    // list is what the game's own reader made of the file; scan reads it again for the places.
+    ListChecker(const fs::path& dir, const LevelList& list, FieldScanner& scan, Report& report)
+        : dir_(dir), list_(list), report_(report), scan_(scan) {}
 
     void run() {
-        const std::int32_t count = levelCount();
-        if (count <= 0) {
-            lineEnds();
-            return;
+        levelCount();
+        if (list_.count > 0) {
+            readNames();
+            rest();
         }
-        readNames(count);
-        rest(count);
-        lineEnds();
-        if (count > kLevelsWithPasswords && !levels_[kLevelsWithPasswords].name.empty())
+        reportLineEnds(scan_, report_);
+        if (list_.count > kLevelsWithPasswords && !levels_[kLevelsWithPasswords].name.empty())
             report_.note(levels_[kLevelsWithPasswords].at,
-                         "levels after the third have no password: their completion screen shows "
-                         "nothing after \"Password: \"");
+                         "levels after the third have no password: their completion screen "
+                         "shows none");
         chain();
     }
 
 private:
-    std::int32_t levelCount() {
+    void levelCount() {
         const Field field = scan_.read(kLevelCountFieldSize);
-        const std::int32_t count = numberField(field.text.c_str());
+        const std::int32_t count = list_.count;
         const std::string endsGame =
-            ": the game says \"The level list names no levels\" and ends with exit code 1";
+            ": the game says \"" + trimmed(kNoLevelsMessage) + "\" and ends with exit code 1";
         if (field.atEnd) {
-            report_.error(list_.at(field.start), "the level list is empty" + endsGame);
+            report_.error(field.startAt, "the level list is empty" + endsGame);
         } else if (field.tooLong) {
-            report_.error(list_.at(field.end),
-                          "the level count is longer than 4 characters: it reads as " +
-                              std::to_string(count) + " from " + inQuotes(field.text) +
-                              ", and every level name then reads empty");
+            report_.error(field.endAt, "the level count is longer than " +
+                                           std::to_string(kLevelCountFieldSize - 1) +
+                                           " characters: it reads as " + std::to_string(count) +
+                                           " from " + inQuotes(field.text) +
+                                           ", and every level name reads empty");
         } else if (!hasDigits(field.text)) {
-            report_.error(list_.at(field.start), "the level count " + inQuotes(field.text) +
-                                                     " has no digits, so it reads as 0" + endsGame);
+            report_.error(field.startAt, "the level count " + inQuotes(field.text) +
+                                             " has no digits, so it reads as 0" + endsGame);
         } else if (count <= 0) {
-            report_.error(list_.at(field.start), "the level count " + std::to_string(count) +
-                                                     " names no levels" + endsGame);
+            report_.error(field.startAt, "the level count " + std::to_string(count) +
+                                             " names no levels" + endsGame);
         } else if (count < kLevelsWithPasswords) {
-            report_.warning(list_.at(field.start),
-                            "the list names " + plural(count, "level", "levels") +
-                                ", fewer than three: the passwords \"opal\" and \"wren\" start "
-                                "levels 2 and 3, and a password for a level the list does not have "
-                                "starts at level 1");
+            std::string passwords;
+            for (int i = count; i < kLevelsWithPasswords; ++i)
+                passwords += std::string(passwords.empty() ? "" : " and ") + "\"" +
+                             kLevelPasswords[i] + "\"";
+            report_.warning(
+                field.startAt,
+                "the list names " + plural(count, "level", "levels") + ": the password" +
+                    (count + 1 < kLevelsWithPasswords ? "s " : " ") + passwords +
+                    (count + 1 < kLevelsWithPasswords ? " then start" : " then starts") +
+                    " at level 1");
         }
-        return count;
     }
 
-    void readNames(std::int32_t count) {
+    static std::string trimmed(const char* message) {
+        std::string text = message;
+        text.erase(0, text.find_first_not_of('\n'));
+        text.erase(text.find_last_not_of('\n') + 1);
+        return text;
+    }
+
+    void readNames() {
         std::int64_t failedLine = 0;  // the line whose read failed the list
         int emptyFrom = 0;
-        for (int number = 1; number <= count; ++number) {
+        for (int number = 1; number <= list_.count; ++number) {
             const Field field = scan_.read(kLevelNameFieldSize);
             ListedLevel level;
             level.number = number;
-            level.name = field.text;
-            level.at = list_.at(field.start);
+            level.name = list_.names[number - 1].text;  // what the game opens
+            level.at = field.startAt;
             if (field.wasFailed) {
                 if (emptyFrom == 0) emptyFrom = number;
                 levels_.push_back(level);
                 continue;
             }
             if (field.tooLong) {
-                failedLine = list_.at(field.start).line;
-                report_.error(list_.at(field.end),
-                              "the file name is longer than 18 characters: the game opens " +
-                                  inQuotes(field.text) + ", and every later name reads empty");
+                failedLine = field.startAt.line;
+                report_.error(field.endAt, "the file name is longer than " +
+                                               std::to_string(kLevelNameFieldSize - 1) +
+                                               " characters: the game opens " +
+                                               inQuotes(level.name) + " and reads no later name");
             }
             if (field.atEnd || field.text.empty()) {
                 report_.error(level.at,
-                              "level " + std::to_string(number) +
-                                  (field.atEnd ? " has no name: the list ends before it"
-                                               : " has no name: its line is empty") +
-                                  "; the game shows \"File didn't open\" when it gets there");
+                              "level " + std::to_string(number) + " has no name (" +
+                                  (field.atEnd ? "the list ends before it" : "its line is empty") +
+                                  "): the game shows \"File didn't open\" there");
             } else {
                 open(level);
             }
             levels_.push_back(level);
         }
         if (emptyFrom != 0) {
+            const std::int32_t count = list_.count;
             const std::string which = emptyFrom == count
-                                          ? "level " + std::to_string(count) + " reads"
+                                          ? "level " + std::to_string(count) + " has"
                                           : "levels " + std::to_string(emptyFrom) + " to " +
-                                                std::to_string(count) + " read";
-            const Location at = failedLine > 0 ? list_.lineStart(failedLine) : list_.lineStart(1);
-            report_.error(at, "the read failed on line " + std::to_string(at.line) + ", so " +
-                                  which +
-                                  " with no name; the game shows \"File didn't open\" "
-                                  "when it gets there");
+                                                std::to_string(count) + " have";
+            const std::int64_t line = failedLine > 0 ? failedLine : 1;
+            report_.error({scan_.name(), line, 1},
+                          "the read failed on line " + std::to_string(line) + ", so " + which +
+                              " no name: the game shows \"File didn't open\" there");
         }
     }
 
     void open(ListedLevel& level) {
-        const auto text = SourceText::load(dir_ / level.name, shown(dir_, level.name));
-        if (!text) {
+        const fs::path path = dir_ / level.name;
+        console::InputFile file(path.string().c_str());
+        if (!file.isOpen()) {
             report_.error(level.at, "level " + std::to_string(level.number) + ": " +
-                                        inQuotes(level.name) +
-                                        " does not open: the game shows \"File didn't open\", "
-                                        "waits for a key and plays a level with no cells, which "
-                                        "cannot be finished");
+                                        inQuotes(level.name) + " does not open (" +
+                                        whyNotOpen(path) +
+                                        "): the game shows \"File didn't open\" and a level "
+                                        "with no cells");
             return;
         }
-        level.result = checkLevel(*text, report_);
+        level.result = checkLevel(file.stream(), shown(dir_, level.name), report_);
         level.checked = level.result.loaded;
     }
 
-    void rest(std::int32_t count) {
+    void rest() {
         if (scan_.failed()) return;
-        const std::int64_t at = scan_.position();
-        if (list_.bytes().find_first_not_of(" \t\r\n", static_cast<std::size_t>(at)) ==
-            std::string::npos)
-            return;
-        report_.note(list_.at(at),
-                     "the game does not read this line or any after it: the list "
-                     "names " +
-                         plural(count, "level", "levels"));
+        if (!scan_.skipBlankSpace()) return;
+        report_.note(scan_.location(),
+                     "the game does not read this line or any after it: the list names " +
+                         plural(list_.count, "level", "levels"));
     }
 
-    void lineEnds() {
-        const std::int64_t crlf = list_.firstCrLf();
-        if (crlf >= 0)
-            report_.note(list_.at(crlf),
-                         "CR LF line ends: the game reads them the same as LF line ends");
-    }
-
-    // A fresh player takes on level 1 with 100 hit points and the best path in every level.
+    // A fresh player takes on level 1 with the most hit points and the best path in every level.
     void chain() {
-        std::int32_t hp = kMaxHp;
+        std::int32_t hp = Player::kMaxHp;
         bool atLeast = false;
         for (const ListedLevel& level : levels_) {
             const Playability& p = level.result.play;
-            if (!level.checked || !p.reachable || p.leastHp > kMaxHp) return;
+            if (!level.checked || !p.reachable || p.leastHp > Player::kMaxHp) return;
             const std::string arrives =
-                "a fresh player on the best path from level 1 arrives with " +
+                "level " + std::to_string(level.number) + ": a player arrives with " +
                 std::string(atLeast ? "at least " : "") + std::to_string(hp) + " hit points";
             if (hp < p.leastHp) {
                 const std::string needs =
                     p.exact ? std::to_string(p.leastHp) : "at least " + std::to_string(p.leastHp);
-                report_.warning(level.at, "level " + std::to_string(level.number) + ": " + arrives +
-                                              ", but it needs " + needs + " without resting");
+                report_.warning(level.at, arrives + ", but the level needs " + needs);
                 return;
             }
             const Route route = bestRoute(level.result.grid, hp);
             if (!route.found) {
-                report_.warning(level.at, "level " + std::to_string(level.number) + ": " + arrives +
-                                              ", and no way to the exit is known for "
-                                              "them without resting");
+                report_.warning(level.at, arrives + ", and no way to the exit is known for them");
                 return;
             }
-            report_.note(level.at, "level " + std::to_string(level.number) + ": " + arrives +
-                                       "; best path " + describeRoute(route));
+            report_.note(level.at, arrives + "; best path " + describeRoute(route));
             atLeast = atLeast || !route.exact;
             hp = route.hpAtExit;
         }
     }
 
     fs::path dir_;
-    const SourceText& list_;
+    const LevelList& list_;
     Report& report_;
-    FieldScanner scan_;
+    FieldScanner& scan_;
     std::vector<ListedLevel> levels_;
 };
 
@@ -197,13 +217,22 @@ private:
 int checkFolder(const fs::path& dir, std::ostream& out) {
     Report report;
     const std::string name = shown(dir, kLevelListFile);
-    const auto list = SourceText::load(dir / kLevelListFile, name);
-    if (!list) {
-        report.error({name, 1, 1},
-                     "the level list does not open: the game shows \"File didn't "
-                     "open\", waits for a key and ends with exit code 1");
+    const fs::path path = dir / kLevelListFile;
+    // The game's reader gives the count and the names; a second read finds where they lie.
+    console::InputFile file(path.string().c_str());
+    if (!file.isOpen()) {
+        report.error({name, 1, 1}, "the level list does not open (" + whyNotOpen(path) +
+                                       "): the game shows \"File didn't open\" and ends with exit "
+                                       "code 1");
     } else {
-        ListChecker(dir, *list, report).run();
+        TextReader reader(file.stream());
+        const LevelList list = readLevelList(reader);
+        if (!file.open(path.string().c_str())) {
+            report.error({name, 1, 1}, "the level list went away while it was read");
+        } else {
+            FieldScanner scan(file.stream(), name);
+            ListChecker(dir, list, scan, report).run();
+        }
     }
     report.print(out);
     return report.exitCode();

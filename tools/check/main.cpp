@@ -1,55 +1,111 @@
-// labyrinth-check [DIR] | --show LEVELFILE
-#ifdef _WIN32
-#include <io.h>
-#define LABYRINTH_ISATTY(fd) _isatty(fd)
-#else
-#include <unistd.h>
-#define LABYRINTH_ISATTY(fd) isatty(fd)
-#endif
-
+// labyrinth-check [DIR] | --show LEVELFILE | --help | --version
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #include "check.h"
+#include "console/output_terminal.h"
 #include "labyrinth_version.h"
+#include "level/level_list.h"
+#include "text_util.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: labyrinth-check [DIR]          check DIR/initialator.txt and every level it names\n"
-    "       labyrinth-check --show LEVELFILE  print a level as a mini-map with its best path\n"
-    "       labyrinth-check --version         print the version\n";
+namespace fs = std::filesystem;
 
-bool colourWanted() {
+constexpr const char* kUsage =
+    "usage: labyrinth-check [DIR]             check DIR/initialator.txt, its levels\n"
+    "       labyrinth-check --show LEVELFILE  one level as a map with its best path\n"
+    "       labyrinth-check --help | --version\n";
+
+std::string help() {
+    using check::wrapped;
+    return std::string(kUsage) + "\n" +
+           wrapped(
+               "Reads the level list and the levels exactly as the game does and says what the "
+               "game will make of them, one finding a line: FILE:LINE:COL: error|warning|note: "
+               "text (columns count bytes from 1). Text from the files is shown with control "
+               "characters, invalid UTF-8 and bidirectional controls escaped. The exit code is "
+               "1 when there is an error, 0 otherwise, and 2 for a wrong call.",
+               80) +
+           "\n" +
+           wrapped(
+               "For every level it works out whether an exit can be reached, and the least hit "
+               "points a player must arrive with. With many medkits (cells x 2^medkits above " +
+                   std::to_string(check::kExactStateLimit) +
+                   ") the figure is a bound. It then plays the list through: a fresh player "
+                   "takes level 1 on its best path (the one that leaves the most hit points) "
+                   "and arrives at level 2 with what is left, and so on.",
+               80) +
+           "\n" + wrapped(check::hitPointRules(), 80) + "\n" +
+           wrapped(
+               "--show colours the map when standard output is a terminal, unless NO_COLOR is "
+               "set, and wraps its prose to the terminal's width.",
+               80);
+}
+
+// A misuse: the usage, or a hint of the right call, on standard error.
+int wrongCall(const std::string& hint = {}) {
+    std::cerr << (hint.empty() ? std::string(kUsage) : "labyrinth-check: " + hint + '\n');
+    return 2;
+}
+
+bool colourWanted(int columns) {
     const char* term = std::getenv("TERM");
     const bool dumb = term != nullptr && std::strcmp(term, "dumb") == 0;
-    return LABYRINTH_ISATTY(1) != 0 && !dumb && std::getenv("NO_COLOR") == nullptr;
+    return columns > 0 && !dumb && std::getenv("NO_COLOR") == nullptr;
+}
+
+bool isFolder(const std::string& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return fs::exists(path, error);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string first = argc > 1 ? argv[1] : "";
-    if (first == "--help" || first == "-h") {
-        std::cout << kUsage;
+    if ((first == "--help" || first == "-h") && argc == 2) {
+        std::cout << help();
         return 0;
     }
     if (first == "--version" && argc == 2) {
-        std::cout << "labyrinth-check " << kVersion << "\n";
+        std::cout << "labyrinth-check " << kVersion << '\n';
         return 0;
     }
     if (first == "--show") {
-        if (argc != 3) {
-            std::cerr << kUsage;
-            return 2;
+        if (argc != 3) return wrongCall();
+        const std::string file = argv[2];
+        const std::string name = check::shownName(file);
+        if (isFolder(file))
+            return wrongCall(
+                name + " is a folder; to check the level list in it: labyrinth-check " + name);
+        const int columns = console::outputTerminalColumns();
+        return check::showLevel(
+            fs::path(file), std::cout,
+            check::ShowOptions{colourWanted(columns), columns > 0 ? columns : 80});
+    }
+    if (argc > 2 || (!first.empty() && first[0] == '-')) return wrongCall();
+    const std::string dir = argc > 1 ? first : ".";
+    if (!isFolder(dir) && exists(dir)) {
+        const fs::path path(dir);
+        const std::string name = check::shownName(dir);
+        if (path.filename() == kLevelListFile) {
+            const std::string parent =
+                path.parent_path().empty() ? "." : path.parent_path().string();
+            return wrongCall(name + " is the level list; to check it and its levels: " +
+                             "labyrinth-check " + check::shownName(parent));
         }
-        return check::showLevel(argv[2], std::cout, colourWanted());
+        return wrongCall(name + " is not a folder; to show one level: labyrinth-check --show " +
+                         name);
     }
-    if (argc > 2 || (!first.empty() && first[0] == '-')) {
-        std::cerr << kUsage;
-        return 2;
-    }
-    return check::checkFolder(argc > 1 ? argv[1] : ".", std::cout);
+    return check::checkFolder(dir, std::cout);
 }

@@ -1,10 +1,13 @@
 // --show: the whole level, one character a cell, in the game's tile colours when the output is a
-// terminal, with the start, the exit and the best path for a fresh player, and a legend.
+// terminal, with the start, the exit and the best path for a fresh player, and a legend. The
+// prose around the map is wrapped to the terminal's width; the diagnostics stay one a line.
 #include <string>
 #include <vector>
 
 #include "check.h"
+#include "console/input_file.h"
 #include "level/tile.h"
+#include "text_util.h"
 
 namespace check {
 
@@ -19,16 +22,16 @@ struct Glyph {
 
 constexpr Glyph kFloor{'.', 8, "floor"};
 constexpr Glyph kWall{'#', 119, "wall"};
-constexpr Glyph kFlame{'^', 12, "flame: 5 hit points a turn"};
+constexpr Glyph kFlame{'^', 12, "flame: burns every turn on it"};
 constexpr Glyph kSecret{'=', 120, "secret wall: looks like a wall, lets the player through"};
 constexpr Glyph kExit{'E', 9, "exit"};
 constexpr Glyph kMarkGlyph{'P', 14, "second player mark (code 5)"};
-constexpr Glyph kMedkitGlyph{'+', 244, "medkit: 50 hit points, once"};
+constexpr Glyph kMedkitGlyph{'+', 244, "medkit: heals once"};
 constexpr Glyph kOther{'?', 8, "not a tile code: draws nothing, acts as floor"};
 constexpr Glyph kStart{'S', 224, "start"};
 constexpr Glyph kPath{'o', 14, "best path"};
 constexpr Glyph kPathFlame{'x', 78, "best path across a flame"};
-constexpr Glyph kPathSecret{'=', 126, "best path through a secret wall"};
+constexpr Glyph kPathSecret{'~', 126, "best path through a secret wall"};
 
 Glyph tileGlyph(std::int32_t type) {
     switch (type) {
@@ -64,46 +67,78 @@ std::string paint(const Glyph& g, bool colour) {
            std::to_string((bg & 8 ? 100 : 40) + ansi(bg)) + 'm' + g.c + "\x1b[0m";
 }
 
-}  // namespace
-
-int showLevel(const std::filesystem::path& file, std::ostream& out, bool colour) {
-    Report report;
-    const std::string name = file.generic_string();
-    const auto text = SourceText::load(file, name);
-    if (!text) {
-        report.error({name, 1, 1}, "the level file does not open");
-        report.print(out);
-        return report.exitCode();
-    }
-    const LevelResult level = checkLevel(*text, report);
-    const Grid& g = level.grid;
-    out << name << ": " << g.width << " x " << g.height << ", start (" << g.startX << ", "
-        << g.startY << "), \"" << level.caption << "\"\n";
-
-    const Route route = bestRoute(g, kMaxHp);
+void printMap(const Grid& g, const Route& route, std::ostream& out, bool colour) {
     std::vector<char> onPath(g.types.size(), 0);
-    for (const Square& s : route.squares) onPath[static_cast<std::size_t>(s.y) * g.width + s.x] = 1;
+    for (const Square& s : route.squares)
+        onPath[static_cast<std::size_t>(s.y) * static_cast<std::size_t>(g.width) +
+               static_cast<std::size_t>(s.x)] = 1;
+    std::string line;
     for (std::int32_t y = 0; y < g.height; ++y) {
+        line.clear();
         for (std::int32_t x = 0; x < g.width; ++x) {
             const std::int32_t type = g.type(x, y);
             Glyph glyph = tileGlyph(type);
             if (x == g.startX && y == g.startY)
                 glyph = kStart;
-            else if (onPath[static_cast<std::size_t>(y) * g.width + x] && type != Exit &&
-                     type != Medkit)
+            else if (onPath[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) +
+                            static_cast<std::size_t>(x)] &&
+                     type != Exit && type != Medkit)
                 glyph = type == Flame ? kPathFlame : type == SecretWall ? kPathSecret : kPath;
-            out << paint(glyph, colour);
+            line += paint(glyph, colour);
         }
-        out << '\n';
+        out << line << '\n';
     }
+}
+
+}  // namespace
+
+std::string hitPointRules() {
+    return "Hit points: a fresh player has " + std::to_string(Player::kMaxHp) +
+           ". Each turn on a flame costs " + std::to_string(Player::kBurnDamage) +
+           ", a medkit heals " + std::to_string(Player::kHealAmount) + " once (never above " +
+           std::to_string(Player::kMaxHp) +
+           "), and the player dies at 0. Resting, one point back every " +
+           std::to_string(Player::kRestInterval / 1000) +
+           " s on floor, is not counted: the figures hold for a player who never waits.";
+}
+
+int showLevel(std::istream& in, const std::string& name, std::ostream& out, ShowOptions options) {
+    Report report;
+    const LevelResult level = checkLevel(in, name, report);
+    const Grid& g = level.grid;
+    const int width = options.columns;
+    out << wrapped(shownName(name) + ": " + std::to_string(level.width) + " x " +
+                       std::to_string(level.height) + ", start (" + std::to_string(g.startX) +
+                       ", " + std::to_string(g.startY) + "), \"" + escaped(level.caption) + "\"",
+                   width, "  ");
+    const Route route = bestRoute(g, Player::kMaxHp);
+    printMap(g, route, out, options.colour);
     if (g.width > 0 && g.height > 0 && !g.inside(g.startX, g.startY))
         out << "the start square lies outside the grid\n";
-    out << "best path for a player arriving with 100 hit points: " << describeRoute(route) << '\n';
+    out << wrapped("best path for a player arriving with " + std::to_string(Player::kMaxHp) +
+                       " hit points: " + describeRoute(route),
+                   width, "  ");
     for (const Glyph& glyph : {kStart, kPath, kPathFlame, kPathSecret, kFloor, kWall, kFlame,
                                kSecret, kExit, kMedkitGlyph, kMarkGlyph, kOther})
-        out << "  " << paint(glyph, colour) << "  " << glyph.meaning << '\n';
+        out << "  " << paint(glyph, options.colour) << "  "
+            << wrapped(glyph.meaning, width - 5, "     ");
+    out << wrapped(hitPointRules(), width);
     report.print(out);
     return report.exitCode();
+}
+
+int showLevel(const std::filesystem::path& file, std::ostream& out, ShowOptions options) {
+    const std::string name = file.generic_string();
+    console::InputFile input(file.string().c_str());
+    if (!input.isOpen()) {
+        Report report;
+        report.error({name, 1, 1}, "the level file does not open (" + whyNotOpen(file) +
+                                       "): the game shows \"File didn't open\" and a level with "
+                                       "no cells");
+        report.print(out);
+        return report.exitCode();
+    }
+    return showLevel(input.stream(), name, out, options);
 }
 
 }  // namespace check

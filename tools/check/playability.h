@@ -1,16 +1,20 @@
-// Whether a level can be finished and with how many hit points, counting what the game counts:
-// each turn on a flame costs 5, a medkit heals 50 once (up to 100), the player dies at 0. Resting
-// (one point per 5 s on floor) is not counted, so the figures hold for a player who never waits.
+// Whether a level can be finished and with how many hit points, counting what the game counts
+// (the player's own rules in player/player.h): each turn on a flame burns, a medkit heals once
+// (never above the most hit points), and the player dies at 0. Resting (a point now and then on
+// floor) is not counted, so the figures hold for a player who never waits.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "player/player.h"
+
+class Level;
+
 namespace check {
 
-inline constexpr std::int32_t kMaxHp = 100;
-inline constexpr std::int32_t kFlameCost = 5;
-inline constexpr std::int32_t kMedkitHeal = 50;
+// The most hit points a player has, as the player's own rules give it.
+inline constexpr std::int32_t kMaxHp = Player::kMaxHp;
 // Above the most a player can bring: the exit cannot be reached alive.
 inline constexpr std::int32_t kUnreachableHp = kMaxHp + 1;
 // The exact search keeps one state per cell and set of used medkits; beyond this many states it
@@ -64,9 +68,18 @@ struct Playability {
     int medkits = 0;
 };
 
+// The grid of a level the game has loaded, the player's square as the start; no cells when the
+// level has none.
+Grid gridOf(const Level& level, const Player& player);
+
+// Whether every set of used medkits can be searched: (width + 2) × (height + 2) × 2^medkits
+// within kExactStateLimit.
 bool exactSearchFits(const Grid& grid);
+// Linear in the cells when the search is not exact; cells × 2^medkits when it is.
 Playability analyse(const Grid& grid);
-// The path that leaves the most hit points on the exit; fewest steps among those.
+// The path that leaves the most hit points on the exit; fewest steps among those. When the
+// search is not exact it is the best path without medkits, with the most a player could have at
+// the exit as hpAtExitUpper.
 Route bestRoute(const Grid& grid, std::int32_t hpOnArrival);
 
 }  // namespace check

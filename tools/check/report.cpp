@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text_util.h"
+
 namespace check {
 
 void Report::add(Location where, Severity severity, std::string text) {
@@ -20,9 +22,11 @@ void Report::print(std::ostream& out) const {
 
 std::string format(const Diagnostic& d) {
     static constexpr const char* kNames[] = {"error", "warning", "note"};
-    return d.where.file + ':' + std::to_string(d.where.line) + ':' +
+    // The text quotes file content escaped already; escaping it again changes nothing but makes
+    // sure. The name may come from a file too.
+    return shownName(d.where.file) + ':' + std::to_string(d.where.line) + ':' +
            std::to_string(d.where.column) + ": " + kNames[static_cast<int>(d.severity)] + ": " +
-           d.text;
+           escaped(d.text, false);
 }
 
 }  // namespace check

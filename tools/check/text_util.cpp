@@ -4,19 +4,93 @@
 
 namespace check {
 
-std::string inQuotes(std::string_view text) {
-    std::string out = "'";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7f && c != '\\') {
-            out += c;
+namespace {
+
+// The length of the valid UTF-8 sequence at text[i] and its code point, or 0 when the bytes there
+// are not one (overlong forms, surrogates and code points beyond U+10FFFF included).
+std::size_t utf8At(std::string_view text, std::size_t i, char32_t& code) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    const unsigned char lead = byte(0);
+    std::size_t length;
+    char32_t min;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+        min = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+        min = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) return 0;
+        code = code << 6 | (byte(k) & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+// Characters that move or reorder what a terminal shows: C1 controls, the line and paragraph
+// separators, and the bidirectional marks, embeddings, overrides and isolates.
+bool inertOnlyEscaped(char32_t code) {
+    return code <= 0x9F || code == 0x061C || code == 0x200E || code == 0x200F ||
+           (code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
+void appendHex(std::string& out, const char* format, unsigned value) {
+    char hex[12];
+    std::snprintf(hex, sizeof hex, format, value);
+    out += hex;
+}
+
+}  // namespace
+
+std::string escaped(std::string_view text, bool escapeBackslash) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        if (u < 0x80) {
+            if (u < 0x20 || u == 0x7F || (u == '\\' && escapeBackslash))
+                appendHex(out, "\\x%02X", u);
+            else
+                out += static_cast<char>(u);
+            ++i;
+            continue;
+        }
+        char32_t code = 0;
+        const std::size_t length = utf8At(text, i, code);
+        if (length == 0) {
+            appendHex(out, "\\x%02X", u);
+            ++i;
+        } else if (inertOnlyEscaped(code)) {
+            appendHex(out, "\\u%04X", static_cast<unsigned>(code));
+            i += length;
         } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", u);
-            out += hex;
+            out.append(text.substr(i, length));
+            i += length;
         }
     }
-    return out + "'";
+    return out;
+}
+
+bool needsEscape(std::string_view text) {
+    return escaped(text, false) != text;
+}
+
+std::string inQuotes(std::string_view text) {
+    return "'" + escaped(text) + "'";
+}
+
+std::string shownName(std::string_view name) {
+    return needsEscape(name) ? inQuotes(name) : std::string(name);
 }
 
 bool hasDigits(std::string_view text) {
@@ -28,6 +102,36 @@ bool hasDigits(std::string_view text) {
 
 std::string plural(std::int64_t n, const char* one, const char* many) {
     return std::to_string(n) + ' ' + (n == 1 ? one : many);
+}
+
+std::string wrapped(std::string_view text, int width, std::string_view indent) {
+    // Columns count characters: the text is escaped already, so every character is printable.
+    const auto columns = [](std::string_view s) {
+        std::size_t n = 0;
+        for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return n;
+    };
+    const std::size_t limit = width > 0 ? static_cast<std::size_t>(width) : 80;
+    std::string out;
+    std::string line;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t blank = text.find(' ', i);
+        const std::string_view word =
+            text.substr(i, blank == std::string_view::npos ? std::string_view::npos : blank - i);
+        i = blank == std::string_view::npos ? text.size() : blank + 1;
+        if (word.empty()) continue;
+        const std::string_view lead = out.empty() ? std::string_view{} : indent;
+        if (!line.empty() && columns(lead) + columns(line) + 1 + columns(word) > limit) {
+            out.append(lead).append(line) += '\n';
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+    }
+    if (!line.empty() || out.empty())
+        out.append(out.empty() ? std::string_view{} : indent).append(line) += '\n';
+    return out;
 }
 
 }  // namespace check

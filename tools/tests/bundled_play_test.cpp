@@ -24,27 +24,19 @@ private:
     std::filesystem::path previous_;
 };
 
-check::Grid gridOf(const Level& level, const Player& player) {
-    check::Grid grid;
-    grid.width = level.width;
-    grid.height = level.height;
-    for (std::int32_t row = 0; row < level.height; ++row)
-        for (std::int32_t col = 0; col < level.width; ++col)
-            grid.types.push_back(level.tileAt(col, row)->type());
-    grid.startX = player.x;
-    grid.startY = player.y;
-    return grid;
-}
-
 // Queues the direction keys (the capitals H, K, M, P) that walk the route.
 void queueRoute(const check::Route& route, const Player& player) {
     check::Square at{player.x, player.y};
     for (const check::Square& next : route.squares) {
         if (next == at) continue;
-        if (next.x > at.x) testconsole::key('M');
-        else if (next.x < at.x) testconsole::key('K');
-        else if (next.y > at.y) testconsole::key('P');
-        else testconsole::key('H');
+        if (next.x > at.x)
+            testconsole::key('M');
+        else if (next.x < at.x)
+            testconsole::key('K');
+        else if (next.y > at.y)
+            testconsole::key('P');
+        else
+            testconsole::key('H');
         at = next;
     }
 }
@@ -70,7 +62,7 @@ TEST(BundledLevels, AFreshPlayerWinsOnTheBestRoutes) {
         ASSERT_EQ(game->currentLevelIndex(), level);
         const Player& player = game->currentPlayer();
         const check::Route route =
-            check::bestRoute(gridOf(game->level(level), player), player.hp);
+            check::bestRoute(check::gridOf(game->level(level), player), player.hp);
         ASSERT_TRUE(route.found) << "level " << level + 1;
         queueRoute(route, player);
         if (level + 1 == game->levelTotal()) testconsole::key(' ');  // for the banner's pause
@@ -92,7 +84,7 @@ TEST(BundledLevels, StandingInTheFlamesEndsTheGame) {
     testconsole::key(13);
     auto game = std::make_unique<Game>();
     const Player& player = game->currentPlayer();
-    const check::Route route = check::bestRoute(gridOf(game->level(0), player), player.hp);
+    const check::Route route = check::bestRoute(check::gridOf(game->level(0), player), player.hp);
     ASSERT_GT(route.flames, 0);
     // Walk the route up to its first flame, then wait there.
     check::Route toFlame = route;

@@ -2,10 +2,9 @@
 rows that changed."""
 
 import os
-import time
 
 from game import Game, blank, glyph_at, player_at, start_level, tile_cells
-from harness import case, check, rows_touched, shquote
+from harness import Failure, Interrupted, Replay, case, check, shquote
 from harness.labyrinth import COLUMNS, GREY, PLAYER_FRAMES, ROWS
 
 
@@ -14,8 +13,8 @@ def _(run):
     with Game(run, "game") as game:
         start_level(game)
         game.wait(player_at(9, 9), "the player at its start")
-        game.freeze()  # nothing is drawn until the first move, so the cursor stands still
-        column, row = map(int, game.display("#{cursor_x},#{cursor_y}").split(","))
+        start = game.freeze()  # nothing is drawn until the first move: the pane stands still
+        column, row, _ = game.cursor()
         stream = os.path.join(game.tmp, "stream")
         game.tmux("pipe-pane", "-O", "-t", game.name, "cat >" + shquote(stream))
         # Along row 3 inside the view, which does not scroll: columns 4 5 6 5 4 5 6 5 4 5 6 5.
@@ -33,11 +32,31 @@ def _(run):
             cells = tile_cells(screen, c, 3)
             check(all(blank(x) for row_cells in cells for x in row_cells),
                   "tile (%d, 3) is not clean after the moves:\n%s" % (c, screen.dump()))
-        time.sleep(0.2)
+        # tmux hands the bytes to the pipe after it has shown them; the pipe is closed once
+        # they, followed from the screen before the moves, give the screen the pane shows.
+        seen = {}
+
+        def caught_up():
+            try:
+                with open(stream, "rb") as f:
+                    seen["sent"] = f.read()
+            except FileNotFoundError:
+                return False
+            seen["replay"] = Replay(ROWS, COLUMNS, start.lines(), row, column)
+            seen["replay"].feed(seen["sent"])
+            return seen["replay"].lines() == game.capture().lines()
+        try:
+            run.poll(caught_up, "the bytes of the moves in the pipe", 10)
+            behind = None
+        except Interrupted:
+            raise
+        except Failure as failure:
+            if "replay" not in seen:
+                raise
+            behind = failure
         game.tmux("pipe-pane", "-t", game.name)
-        with open(stream, "rb") as f:
-            sent = f.read()
-        touched, unknown = rows_touched(sent, ROWS, COLUMNS, row, column)
+        sent, replay = seen["sent"], seen["replay"]
+        touched, unknown = replay.touched, replay.unknown
         check(9 in touched, "the moves reached the terminal as nothing: %r" % sent[:200])
         check(not unknown, "the moves sent sequences this test cannot follow: %r" % unknown[:5])
         check(touched <= {9, 10, 11},
@@ -45,3 +64,6 @@ def _(run):
               "repaint)" % sorted(touched))
         check(len(sent) <= 1024 * len(moves),
               "%d moves sent %d bytes, more than 1 KB a move" % (len(moves), len(sent)))
+        check(behind is None, "the bytes sent, followed from the screen before the moves, give\n"
+              + "\n".join("%4d |%s" % (r, line) for r, line in enumerate(replay.lines()))
+              + "\nand not what the pane shows:\n" + game.last.dump())

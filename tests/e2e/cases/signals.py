@@ -56,13 +56,13 @@ def _(run):
         flags = game.file("stty-stopped").split()
         check("echo" in flags and "icanon" in flags,
               "while suspended stty -a lacks echo or icanon")
-        check(game.display("#{cursor_flag},#{alternate_on}") == "1,0",
-              "while suspended the cursor is hidden or the alternate screen is on")
-        check(game.capture().line(1) == "", "the level still shows while suspended")
+        game.wait_display("#{cursor_flag},#{alternate_on}", "1,0",
+                          "the cursor shown and the alternate screen left while suspended")
+        game.wait(lambda s: s.line(1) == "", "the level gone while suspended")
         game.type("fg")  # the wrapper resumes the game on a line
         game.keys("Enter")
         game.wait(lambda s: s.rows == before.rows, "the whole level again after fg")
-        check(game.display("#{cursor_flag}") == "0", "the cursor shows after fg")
+        game.wait_display("#{cursor_flag}", "0", "the cursor hidden after fg")
         game.keys("Space")  # the game goes on
         game.wait(level_drawn, "a turn after fg")
         game.keys("C-c")
@@ -71,39 +71,64 @@ def _(run):
         game.check_restored("Ctrl-Z, fg and Ctrl-C")
 
 
-def hint_shown(screen):
-    rows = [r for r in range(len(screen.rows)) if screen.line(r)]
-    if len(rows) != 1 or screen.line(rows[0]).strip() != HINT:
-        return False
-    column = len(screen.line(rows[0])) - len(HINT)
-    return abs(rows[0] - 10) <= 1 and abs(column - (60 - len(HINT)) / 2) <= 1
+def hint_shown(width, height):
+    """The hint alone on the screen, centred in a terminal of width x height."""
+    def shown(screen):
+        rows = [r for r in range(len(screen.rows)) if screen.line(r)]
+        if len(rows) != 1 or screen.line(rows[0]).strip() != HINT:
+            return False
+        column = len(screen.line(rows[0])) - len(HINT)
+        return abs(rows[0] - height // 2) <= 1 and abs(column - (width - len(HINT)) / 2) <= 1
+    return shown
 
 
-@case("resize to 60 x 20 shows the hint, back to 80 x 25 redraws at once")
-def _(run):
-    with Game(run, "game") as game:
-        start_level(game)
-        before = game.freeze()
-        game.resize(60, 20)
-        game.wait(hint_shown, "the centred hint at 60 x 20")
-        game.resize(80, 25)
-        game.wait(lambda s: s.rows == before.rows, "the level redrawn at 80 x 25", 5)
+# Too small by both sizes, by one column, by one row.
+SMALL = ((60, 20), (79, 25), (80, 24))
 
 
-@case("while the hint shows no turn is taken; the game goes on after")
-def _(run):
-    with Game(run, "game") as game:
-        start_level(game)
-        game.keys("Left")  # onto the flame: 5 hit points a turn, a timed turn every second
-        hp = hp_of(game.wait(lambda s: hp_of(s) is not None and hp_of(s) < 100, "a burn"))
-        game.resize(60, 20)
-        game.wait(hint_shown, "the hint")
-        time.sleep(4)
-        game.resize(80, 25)
-        screen = game.wait(level_drawn, "the level again", 5)
-        # A timed turn may come between the burn and the resize, and one right after the redraw;
-        # turns during the 4 s of the hint would have taken 20 more.
-        check(hp_of(screen) >= hp - 10,
-              "hit points went from %d to %d while the hint showed" % (hp, hp_of(screen)))
-        game.wait(lambda s: hp_of(s) is not None and hp_of(s) < hp_of(screen),
-                  "the flame to burn on", 5)
+def resize_case(width, height):
+    def run_case(run):
+        with Game(run, "game") as game:
+            start_level(game)
+            before = game.freeze()
+            game.resize(width, height)
+            game.wait(hint_shown(width, height), "the centred hint at %d x %d" % (width, height))
+            game.resize(80, 25)
+            game.wait(lambda s: s.rows == before.rows, "the level redrawn at 80 x 25", 5)
+    return run_case
+
+
+def no_turn_case(width, height):
+    def run_case(run):
+        with Game(run, "game") as game:
+            start_level(game)
+            game.keys("Left")  # onto the flame: 5 hit points a turn, a timed turn every second
+            game.wait(lambda s: hp_of(s) is not None and hp_of(s) < 100, "a burn")
+            # Timed turns may come between the last look at the level and the hint, and after
+            # the level is back; at most one a second, and one more. Turns while the hint shows
+            # would take 5 hit points for each second of it.
+            hp = hp_of(game.capture())
+            looked = time.monotonic()
+            game.resize(width, height)
+            game.wait(hint_shown(width, height), "the hint at %d x %d" % (width, height))
+            shown = time.monotonic()
+            time.sleep(4)  # the stretch in which no turn may come
+            hidden = time.monotonic()
+            game.resize(80, 25)
+            screen = game.wait(level_drawn, "the level again", 5)
+            back = time.monotonic()
+            outside = int(shown - looked) + 1 + int(back - hidden) + 1
+            check(hp - hp_of(screen) <= 5 * outside,
+                  "hit points went from %d to %d while the hint showed for %.1f s (%d turns "
+                  "allowed outside it)" % (hp, hp_of(screen), hidden - shown, outside))
+            game.wait(lambda s: hp_of(s) is not None and hp_of(s) < hp_of(screen),
+                      "the flame to burn on", 5)
+    return run_case
+
+
+for _width, _height in SMALL:
+    case("resize to %d x %d shows the hint, back to 80 x 25 redraws at once"
+         % (_width, _height))(resize_case(_width, _height))
+for _width, _height in SMALL:
+    case("at %d x %d no turn is taken while the hint shows; the game goes on after"
+         % (_width, _height))(no_turn_case(_width, _height))

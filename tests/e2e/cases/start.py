@@ -16,14 +16,11 @@ def _(run):
         check(screen.lines() == [PROMPT.rstrip()] + [""] * (ROWS - 1),
               "the prompt screen holds more than the prompt:\n" + screen.dump())
         check_yellow(screen, [0])
-        cursor = game.display("#{cursor_x},#{cursor_y},#{cursor_flag}")
-        check(cursor == "%d,0,1" % len(PROMPT),
-              "the cursor at the prompt is %s (column, row, shown), not %d,0,1"
-              % (cursor, len(PROMPT)))
+        game.wait_display("#{cursor_x},#{cursor_y},#{cursor_flag}", "%d,0,1" % len(PROMPT),
+                          "the cursor shown after the prompt (column, row, shown)")
         game.type("wr")
         game.wait_text(0, len(PROMPT), "wr")
-        check(game.display("#{cursor_x}") == str(len(PROMPT) + 2),
-              "the cursor does not follow the typed text")
+        game.wait_display("#{cursor_x}", str(len(PROMPT) + 2), "the cursor after the typed text")
 
 
 @case("Enter starts level 1: the start form, then the level")
@@ -34,7 +31,7 @@ def _(run):
         screen = game.wait_text(10, 29, "Level 1")
         check_start_form(screen, 1, "A room of every tile")
         check_yellow(screen, range(ROWS))
-        check(game.display("#{cursor_flag}") == "0", "the cursor shows on the level screen")
+        game.wait_display("#{cursor_flag}", "0", "the cursor hidden on the level screen")
         screen = game.wait(level_drawn, "the first turn", 8)
         check(hp_of(screen) == 100, "the first turn shows %s hit points" % hp_of(screen))
 
@@ -84,7 +81,8 @@ def _(run):
         game.keys("Left")  # onto the flame left of the start square
         game.wait(lambda s: hp_of(s) is not None and hp_of(s) < 100, "the first burn")
         # Spaces make turns without a move; each costs 5 more. One at a time, so that none is
-        # left over for the banner's pause.
+        # left over for the banner's pause: each is sent once the last turn is seen, which is a
+        # whole second before a timed turn could come instead of it.
         for _ in range(30):
             screen = game.capture()
             if screen.line(0) == GAME_OVER[0]:

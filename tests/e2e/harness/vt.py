@@ -11,19 +11,22 @@ class Replay:
     """A terminal of rows x columns that starts from known text and cursor and takes bytes.
 
     `touched` is the set of rows written or erased on; `unknown` lists the sequences it cannot
-    follow (anything that could draw in a way this model does not know)."""
+    follow (anything that could draw in a way this model does not know). With record, `written`
+    maps each character to the cells (row, column) it was ever written on."""
 
-    def __init__(self, rows, columns, text=None, row=0, column=0):
+    def __init__(self, rows, columns, text=None, row=0, column=0, record=False):
         self.rows, self.columns = rows, columns
         text = list(text or [])
         text += [""] * (rows - len(text))
         self.grid = [list(line[:columns].ljust(columns)) for line in text[:rows]]
         self.row, self.column = row, column
         self.wrap_pending = False
+        self.insert = False  # insert mode: a character pushes the rest of the row right
         self.top, self.bottom = 0, rows - 1
         self.last = " "
         self.touched = set()
         self.unknown = []
+        self.written = {} if record else None
 
     def text(self, row):
         return "".join(self.grid[row])
@@ -37,8 +40,13 @@ class Replay:
         if self.wrap_pending:
             self.column = 0
             self._line_feed()
+        if self.insert:
+            self.grid[self.row].insert(self.column, " ")
+            del self.grid[self.row][self.columns:]
         self.grid[self.row][self.column] = ch
         self.touched.add(self.row)
+        if self.written is not None:
+            self.written.setdefault(ch, set()).add((self.row, self.column))
         self.last = ch
         if self.column == self.columns - 1:
             self.wrap_pending = True
@@ -195,6 +203,11 @@ class Replay:
             bottom = (numbers[1] if len(numbers) > 1 and numbers[1] else self.rows) - 1
             self.top, self.bottom = max(0, top), min(self.rows - 1, bottom)
             self._move(0, 0)
+        elif final in "hl":
+            if 4 in numbers:
+                self.insert = final == "h"
+            if set(numbers) - {4, 12, 34}:  # beside insert: echo and cursor visibility only
+                self.unknown.append(match.group(0))
         elif final not in "mt":
             self.unknown.append(match.group(0))
 
