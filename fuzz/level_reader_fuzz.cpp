@@ -23,14 +23,23 @@ bool checked(std::int32_t index, std::int32_t count) {
 }
 
 void checkGrid(const Level& level) {
-    if (!level.tiles) return;
-    FUZZ_CHECK(level.width > 0 && level.height > 0);
+    if (!level.hasCells()) {
+        FUZZ_CHECK(!level.tiles && level.tileCount == 0);
+        return;
+    }
+    // Never more cells held than the grid has; a level holds only what its map line gave.
+    FUZZ_CHECK(level.tileCount <= std::int64_t{level.width} * level.height);
+    FUZZ_CHECK((level.tileCount > 0) == (level.tiles != nullptr));
     for (std::int32_t row = 0; row < level.height; ++row) {
         if (!checked(row, level.height)) continue;
         for (std::int32_t col = 0; col < level.width; ++col) {
             if (!checked(col, level.width)) continue;
             const Tile* tile = level.tileAt(col, row);
-            FUZZ_CHECK(tile == &level.tiles[std::int64_t{row} * level.width + col]);
+            const std::int64_t index = std::int64_t{row} * level.width + col;
+            if (index < level.tileCount)
+                FUZZ_CHECK(tile == &level.tiles[index]);
+            else
+                FUZZ_CHECK(tile != nullptr && tile->type() == Floor && !tile->solid());
             // Only the digit 1 makes a wall; every cell's code is a signed byte minus '0'.
             FUZZ_CHECK(tile->solid() == (tile->type() == Wall));
             FUZZ_CHECK(tile->type() >= -128 - '0' && tile->type() <= 127 - '0');
@@ -46,7 +55,7 @@ void checkOutsideIsOpen(const Level& level) {
         FUZZ_CHECK(level.tileAt(square[0], square[1]) == nullptr);
         FUZZ_CHECK(!level.isSolid(square[0], square[1]));
     }
-    if (!level.tiles) FUZZ_CHECK(level.tileAt(0, 0) == nullptr);
+    if (!level.hasCells()) FUZZ_CHECK(level.tileAt(0, 0) == nullptr);
 }
 
 void checkViewport(const Level& level, const Player& player) {

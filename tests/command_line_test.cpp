@@ -129,7 +129,7 @@ TEST_F(CommandLine, WithoutAListOrAnInstallationTheGameStaysAndSaysTheFileDidNot
         EXPECT_EQ(prepareStart({}, who, out, err), std::nullopt);
         EXPECT_EQ(fs::current_path(), here);
         EXPECT_EQ(out.str() + err.str(), "");
-        testconsole::key(' ');  // the pause
+        testconsole::later(' ');  // the pause
         EXPECT_EQ(startGame(), "exit 1: File didn't open");
     }
 }
@@ -152,7 +152,7 @@ TEST_F(CommandLine, ANamedFolderIsPlayedBeforeTheCurrentOneAndTheInstallation) {
 TEST_F(CommandLine, ANamedFolderWithoutAListIsPlayedAsTheRulesSay) {
     install();
     EXPECT_EQ(prepare({"play"}), std::nullopt);
-    testconsole::key(' ');
+    testconsole::later(' ');
     EXPECT_EQ(startGame(), "exit 1: File didn't open");
 }
 

@@ -70,7 +70,7 @@ TEST_F(LevelFile, LoadingWritesOneNewlinePerRow) {
 
 TEST_F(LevelFile, AFileThatDoesNotOpenGivesAnEmptyLevelAfterAPause) {
     ScratchDir dir;
-    testconsole::keys({' '});
+    testconsole::later(' ');
     const Caption caption = level.load("missing.txt", player);
     EXPECT_EQ(row(1), "File didn't open");
     EXPECT_EQ(row(2), "Press any key to continue . . .");
@@ -223,4 +223,78 @@ TEST_F(LevelFile, ArbitraryBytesNeverCrash) {
         fresh.load(in, p);
     }
     EXPECT_EQ(heapguard::damaged(), damagedBefore) << "the reader wrote past the end of a buffer";
+}
+
+namespace {
+
+std::string manyDigits(int count) {
+    std::string digits;
+    for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + (i * 7 + i / 13) % 10);
+    return digits;
+}
+
+}  // namespace
+
+// A level holds the cells its map line gives, whatever its header says; the squares beyond the
+// line are floor all the same, for drawing, moving and the tile effect.
+TEST_F(LevelFile, OnlyTheCellsTheMapLineGivesAreHeld) {
+    const struct {
+        const char* name;
+        int width, height;
+        std::string map;
+        std::int64_t held;
+    } cases[] = {
+        {"a short line under a huge header", 9999, 9999, "0001100046", 10},
+        {"an empty line under a huge header", 9999, 9999, "", 0},
+        {"a full map", 3, 2, "101010", 6},
+        {"a line longer than the grid", 3, 2, "1010101", 6},
+        // Read in many blocks of growing size: every character lands in its cell.
+        {"a full map of 700 x 300", 700, 300, manyDigits(700 * 300), 700 * 300},
+        {"half a map of 700 x 300", 700, 300, manyDigits(700 * 150 + 7), 700 * 150 + 7},
+    };
+    for (const auto& c : cases) {
+        testconsole::reset();
+        Level fresh;
+        Player p;
+        std::istringstream in(levelFile(c.width, c.height, c.map, 1, 0, c.name));
+        EXPECT_STREQ(fresh.load(in, p).text, c.name);
+        EXPECT_EQ(fresh.tileCount, c.held) << c.name;
+        EXPECT_EQ(fresh.tiles != nullptr, c.held > 0) << c.name;
+        EXPECT_TRUE(fresh.hasCells()) << c.name;
+        for (std::int64_t i = 0; i < c.held; ++i) {
+            const Tile* tile =
+                fresh.tileAt(static_cast<int>(i % c.width), static_cast<int>(i / c.width));
+            ASSERT_EQ(tile->type(), c.map[i] - '0') << c.name << " cell " << i;
+            ASSERT_EQ(tile->solid(), c.map[i] == '1') << c.name << " cell " << i;
+        }
+        const Tile* last = fresh.tileAt(c.width - 1, c.height - 1);
+        ASSERT_NE(last, nullptr) << c.name;
+        EXPECT_EQ(last->type(), c.held == c.width * c.height ? c.map[c.held - 1] - '0' : Floor);
+        EXPECT_EQ(fresh.tileAt(c.width, 0), nullptr) << c.name;
+    }
+}
+
+TEST_F(LevelFile, BeyondTheMapLineThePlayerWalksOnFloor) {
+    // Row 0 holds a wall at column 3 and a medkit at column 5; the rest of the 9999 × 9999 grid is
+    // floor without being held.
+    loadText(levelFile(9999, 9999, "000106", 4, 0, "big"));
+    player.hp = 40;
+    player.move(kKeyRight);  // onto the medkit, the last held cell
+    level.update();
+    EXPECT_EQ(player.hp, 90);
+    EXPECT_EQ(level.tileAt(5, 0)->type(), Floor);
+    player.move(kKeyRight);  // onto floor beyond the line
+    player.move(kKeyDown);
+    EXPECT_EQ(player.x, 6);
+    EXPECT_EQ(player.y, 1);
+    level.update();
+    EXPECT_EQ(level.status, LevelStatus::Playing);
+    // Floor is drawn as floor: grey on black blanks.
+    EXPECT_EQ(attributeAt(3 * (5 - level.viewLeft), 3 * (1 - level.viewTop)), 7);
+    player.x = 4;
+    player.y = 1;
+    player.move(kKeyUp);  // the wall at column 3 is not in the way of column 4
+    EXPECT_EQ(player.y, 0);
+    player.move(kKeyLeft);
+    EXPECT_EQ(player.x, 4);  // the wall at column 3 is
 }

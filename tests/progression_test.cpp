@@ -80,7 +80,7 @@ TEST_F(Progression, AMissingNextLevelFileShowsTheMessageThenItsScreen) {
     list({"level1.txt", "nowhere.txt", "level3.txt"});
     startGame();
     completeLevel();
-    testconsole::key(' ');  // for the pause
+    testconsole::later(' ');  // for the pause
     ASSERT_EQ(play(), -1);
     EXPECT_EQ(row(10), "                 Password: opal");
     EXPECT_EQ(row(14), "");
@@ -120,7 +120,7 @@ TEST_F(Progression, TheLastLevelEndsWithYouWin) {
         startGame(password);
         const int levelsToGo = password[0] == '\0' ? 3 : 1;
         for (int i = 0; i < levelsToGo; ++i) completeLevel();
-        testconsole::key(' ');  // for the pause
+        testconsole::later(' ');  // for the pause
         ASSERT_EQ(play(), 0) << password;
         for (int r = 0; r < 6; ++r) EXPECT_EQ(row(r), rtrim(kVictory[r])) << password << " row " << r;
         EXPECT_EQ(text(0, 6, 66), std::string(66, ' '));
@@ -134,7 +134,7 @@ TEST_F(Progression, ASingleLevelListEndsWithYouWin) {
     list({"level1.txt"});
     startGame();
     completeLevel();
-    testconsole::key(' ');
+    testconsole::later(' ');
     ASSERT_EQ(play(), 0);
     EXPECT_EQ(row(0), rtrim(kVictory[0]));
 }
@@ -142,7 +142,8 @@ TEST_F(Progression, ASingleLevelListEndsWithYouWin) {
 TEST_F(Progression, RunningOutOfHitPointsEndsWithGameOver) {
     startGame();
     game->currentPlayer().hp = 5;
-    testconsole::keys({'M', ' '});  // onto the flame; then a key for the pause
+    testconsole::key('M');
+    testconsole::later(' ');  // onto the flame; then a key for the pause
     ASSERT_EQ(play(), 0);
     for (int r = 0; r < 6; ++r) EXPECT_EQ(row(r), kGameOver[r]) << "row " << r;
     EXPECT_EQ(testconsole::screen().cell(59, 4).ch, U'\u00AF');
@@ -155,7 +156,76 @@ TEST_F(Progression, DyingOnTheExitIsGameOver) {
     dir.write("level1.txt", levelFile(3, 1, "024", 1, 0, "On fire"));
     startGame();
     game->currentPlayer().hp = 0;
-    testconsole::keys({'M', ' '});  // onto the exit with no hit points; a key for the pause
+    testconsole::key('M');
+    testconsole::later(' ');  // onto the exit with no hit points; a key for the pause
     ASSERT_EQ(play(), 0);
     EXPECT_EQ(row(1), kGameOver[1]);
+}
+
+// The banner's pause is the shell's: it reads the keyboard afresh, so the second code of the key
+// that ended the game and keys typed ahead never answer it.
+TEST_F(Progression, TheBannersPauseWaitsForAKeyPressedAfterItBegan) {
+    const struct {
+        const char* name;
+        std::initializer_list<int> killing;  // the codes of the key that makes the last turn
+    } cases[] = {
+        {"F1: 0 makes the turn, 59 is held", {0, 59}},
+        {"keypad right with Num Lock off: 0, then 77", {0, 77}},
+        {"Space, then keys typed ahead", {' ', 'M', ' ', 13}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        dir.write("level1.txt", levelFile(3, 1, "224", 0, 0, "On fire"));
+        startGame();
+        game->currentPlayer().hp = 5;
+        testconsole::keys(c.killing);
+        const int droppedBefore = testconsole::dropped();
+        EXPECT_EQ(play(), -1) << c.name;  // the pause is still waiting
+        EXPECT_EQ(row(0), kGameOver[0]) << c.name;
+        EXPECT_EQ(row(7), "Press any key to continue . . .") << c.name;
+        EXPECT_EQ(testconsole::dropped() - droppedBefore, static_cast<int>(c.killing.size()) - 1)
+            << c.name;
+
+        // A key pressed after the pause began ends the game; F1 as that key ends it too.
+        testconsole::later(0);
+        testconsole::key(59);
+        EXPECT_EQ(runUntilEnd([] { console::pause(); }), -2) << c.name;
+        EXPECT_EQ(testconsole::pending(), 0u) << c.name;
+    }
+}
+
+TEST_F(Progression, TheMessagesPauseWaitsForAKeyPressedAfterItBegan) {
+    // Level 1 starts on its exit, so F1's first code makes the completing turn; its second code
+    // is held when level 2's file turns out not to open.
+    dir.write("level1.txt", levelFile(2, 1, "40", 0, 0, "Out at once"));
+    list({"level1.txt", "missing.txt", "level3.txt"});
+    startGame();
+    testconsole::keys({0, 59});
+    EXPECT_EQ(play(), -1);
+    EXPECT_EQ(row(6), "File didn't open") << screenDump();
+    EXPECT_EQ(row(7), "Press any key to continue . . .");
+    EXPECT_EQ(testconsole::dropped(), 1);
+    EXPECT_EQ(game->currentLevelIndex(), 1);
+
+    // A key pressed after the pause began answers it, and the level screen follows.
+    testconsole::reset();
+    startGame();
+    testconsole::keys({0, 59});
+    testconsole::later(' ');
+    EXPECT_EQ(play(), -1);
+    EXPECT_EQ(text(22, 8, 10), "Way to go!") << screenDump();
+    EXPECT_EQ(testconsole::dropped(), 1);
+}
+
+TEST_F(Progression, OnlyTheCurrentLevelHoldsItsGrid) {
+    startGame();
+    EXPECT_NE(game->level(0).tiles, nullptr);
+    completeLevel();
+    ASSERT_EQ(play(), -1);
+    ASSERT_EQ(game->currentLevelIndex(), 1);
+    EXPECT_EQ(game->level(0).tiles, nullptr);
+    EXPECT_FALSE(game->level(0).hasCells());
+    EXPECT_EQ(game->level(0).tileAt(0, 0), nullptr);
+    EXPECT_NE(game->level(1).tiles, nullptr);
+    EXPECT_EQ(game->level(2).tiles, nullptr);  // not reached yet
 }

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "game/game.h"
 #include "level/level.h"
@@ -32,7 +34,7 @@ TEST(ReadError, ALevelThatIsADirectoryDoesNotOpenAndLoadsWithoutCells) {
     std::filesystem::create_directory(dir.path() / "folder");
     dir.write(kLevelListFile, levelList({"folder", "folder", "folder"}));
     testconsole::key(13);
-    testconsole::key(' ');  // for the pause after the message
+    testconsole::later(' ');  // for the pause after the message
     std::unique_ptr<Game> game;
     ASSERT_EQ(runUntilEnd([&] { game = std::make_unique<Game>(); }), -2) << screenDump();
     Level& level = game->level(0);
@@ -51,7 +53,39 @@ TEST(ReadError, ALevelListThatIsADirectoryDoesNotOpen) {
     ScratchDir dir;
     testconsole::reset();
     std::filesystem::create_directory(dir.path() / kLevelListFile);
-    testconsole::key(' ');  // for the pause
+    testconsole::later(' ');  // for the pause
+    EXPECT_EQ(runUntilEnd([] { Game game; }), 1);
+    EXPECT_EQ(row(1), "File didn't open");
+}
+
+// Whatever is not a regular file does not open, and opening it never waits: a FIFO without a
+// writer, a device that never ends, a terminal. Each gives the message and the pause, then a
+// level without cells.
+TEST(ReadError, OnlyRegularFilesOpenAsLevels) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir.path() / "folder");
+    const bool fifo = std::system("mkfifo fifo 2>/dev/null") == 0;
+    std::vector<const char*> names = {"folder", "/dev/zero", "/dev/null", "/dev/tty", "missing"};
+    if (fifo) names.push_back("fifo");
+    for (const char* name : names) {
+        testconsole::reset();
+        Level level;
+        Player player;
+        testconsole::later(' ');
+        const Caption caption = level.load(name, player);
+        EXPECT_EQ(row(1), "File didn't open") << name;
+        EXPECT_EQ(testconsole::pending(), 0u) << name;
+        EXPECT_FALSE(level.hasCells()) << name;
+        EXPECT_STREQ(caption.text, "") << name;
+    }
+    if (!fifo) GTEST_SKIP() << "mkfifo is not there: the FIFO was not tried";
+}
+
+TEST(ReadError, ALevelListThatIsAFifoDoesNotOpen) {
+    ScratchDir dir;
+    if (std::system("mkfifo initialator.txt 2>/dev/null") != 0) GTEST_SKIP() << "no mkfifo";
+    testconsole::reset();
+    testconsole::later(' ');
     EXPECT_EQ(runUntilEnd([] { Game game; }), 1);
     EXPECT_EQ(row(1), "File didn't open");
 }

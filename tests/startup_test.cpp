@@ -102,7 +102,7 @@ TEST_F(StartUp, APasswordBeyondTheListStartsAtLevelOne) {
 
 TEST_F(StartUp, AMissingLevelListEndsWithCodeOne) {
     std::filesystem::remove(dir.path() / kLevelListFile);
-    testconsole::key(' ');  // for the pause
+    testconsole::later(' ');  // for the pause
     EXPECT_EQ(runUntilEnd([] { Game game; }), 1);
     EXPECT_EQ(row(0), "");
     EXPECT_EQ(row(1), "File didn't open");
@@ -115,7 +115,7 @@ TEST_F(StartUp, ALevelListWithoutLevelsEndsWithCodeOne) {
     for (const char* list : {"0\nlevel1.txt\n", "-3\n", "three\nlevel1.txt\n", ""}) {
         testconsole::reset();
         dir.write(kLevelListFile, list);
-        testconsole::key(' ');
+        testconsole::later(' ');
         EXPECT_EQ(runUntilEnd([] { Game game; }), 1) << list;
         EXPECT_EQ(row(1), "The level list names no levels") << list;
     }
@@ -139,7 +139,7 @@ TEST_F(StartUp, ListsWithCrLfOrOddLinesRead) {
     game.reset();
     dir.write(kLevelListFile, "12345\nlevel1.txt\n");
     testconsole::type("\r");
-    testconsole::key(' ');  // the pause after "File didn't open"
+    testconsole::later(' ');  // the pause after "File didn't open"
     ASSERT_EQ(runUntilEnd([&] { game = std::make_unique<Game>(); }), -2);
     EXPECT_EQ(game->levelTotal(), 1234);
     EXPECT_EQ(game->level(0).width, 0);

@@ -70,6 +70,26 @@ INSTANTIATE_TEST_SUITE_P(Attributes, WindowsCellAttribute,
                                          AttributeCase{0x8000 | 0xF0, 0xF0},  // underscore
                                          AttributeCase{0xFFFF, 0xFF}));
 
+TEST(WindowsCells, AFloorBlankIsWrittenBlackOnBlack) {
+    const AttributeCase cases[] = {
+        {0x07, 0x00},           // floor: grey on black, the same picture
+        {0x8000 | 0x07, 0x00},  // only the colour bits count
+        {0x0E, 0x0E},           // a cleared screen in the text colour stays
+        {0x77, 0x77},           // wall
+        {0x44, 0x44},           // medkit red
+        {0xFF, 0xFF},           // medkit white
+    };
+    for (const AttributeCase& c : cases) {
+        const ConsoleCell cell = consoleCell(Cell{U' ', c.in});
+        EXPECT_EQ(cell.attribute, c.shown) << c;
+        EXPECT_EQ(cell.ch, u' ') << c;
+    }
+    EXPECT_EQ(consoleCell(Cell{U'x', 0x07}).attribute, 0x07);  // a character keeps its colour
+    // No blank of the frame is ever grey on black, the attribute wine shows wrong after a wall.
+    for (unsigned attribute = 0; attribute <= 0xFFFF; ++attribute)
+        EXPECT_NE(consoleCell(Cell{U' ', static_cast<std::uint16_t>(attribute)}).attribute, 0x07);
+}
+
 TEST(WindowsCells, ShowsWhatTheGameWroteByteForByte) {
     // Text the game writes as bytes, not UTF-8: each byte is its Latin-1 character.
     Screen screen;

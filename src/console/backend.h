@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "console/screen.h"
 
@@ -17,6 +16,11 @@ void sleep(std::uint32_t milliseconds);
 // True when a key code is waiting, after waiting at most that long (0: just look).
 bool waitForKey(std::uint32_t milliseconds);
 int readKey();
-[[noreturn]] void exitProcess(int code, const std::string& note);
+// Drops every key code already waiting: the rest of a key that came as two codes and keys typed
+// ahead. What comes next is a key pressed after this call.
+void dropWaitingKeys();
+// Puts the console back as the game found it, just before the process ends with exitCode. The
+// test console ends no process: it throws testconsole::Exit{exitCode} from here.
+void close(int exitCode);
 
 }  // namespace console::backend

@@ -1,6 +1,8 @@
 #include "console/console.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "console/backend.h"
@@ -59,6 +61,11 @@ void clearScreen() { hConsole.screen.clear(); }
 
 void pause() {
     write("Press any key to continue . . . ");
+    // The shell's own pause reads the keyboard afresh: it never sees the second code of a key the
+    // game has half read, nor keys typed before it, so the banner or the message stays until the
+    // player presses a key for it.
+    present();
+    backend::dropWaitingKeys();
     const int code = readKey();
     // A key without a character comes as two codes; the pause takes the whole key.
     if ((code == kKeyPrefixKeypad || code == kKeyPrefixExtended) && keyWaiting()) readKey();
@@ -137,7 +144,10 @@ void setExitNote(std::string_view note) { hConsole.exitNote = note; }
 
 void exitProcess(int code) {
     present();
-    backend::exitProcess(code, hConsole.exitNote);
+    backend::close(code);
+    // After the game's screen has gone, so the player reads it in the shell.
+    if (!hConsole.exitNote.empty()) std::fprintf(stderr, "%s\n", hConsole.exitNote.c_str());
+    std::exit(code);
 }
 
 }  // namespace console

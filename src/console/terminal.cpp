@@ -9,6 +9,7 @@
 #include "console/display.h"
 #include "console/child.h"
 #include "console/fatal_hook.h"
+#include "console/size_hint.h"
 #include "console/terminal_colors.h"
 #include "console/terminal_keys.h"
 #include "console/terminal_mouse.h"
@@ -31,6 +32,8 @@
 #include <deque>
 #include <exception>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace console::backend {
 
@@ -125,26 +128,89 @@ void idleBriefly() {
     nanosleep(&kPause, nullptr);
 }
 
+// Every signal whose default action ends the process. Stopping, continuing and the signals
+// ignored by default are not among them; SIGKILL cannot be caught.
+constexpr int kEndingSignals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,  SIGUSR1,
+    SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU,   SIGXFSZ, SIGVTALRM, SIGPROF,
+    SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+
+void catchSignal(int signal) {
+    struct sigaction current {};
+    // One left ignored by whoever started the game stays ignored, as it would without us.
+    if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(signal, &action, nullptr);
+}
+
 void installSignalHandlers() {
     // Installed before ncurses starts, so it leaves SIGINT and SIGTERM to us; it keeps its own
     // SIGTSTP (suspend, then repaint after fg) and SIGWINCH (resize) handlers.
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
-        sigaction(signal, &action, nullptr);
+    for (int signal : kEndingSignals) catchSignal(signal);
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) catchSignal(signal);
+#endif
+}
+
+// Every key of code 100 or less is a turn: Ctrl-S and Ctrl-Q are no flow control, Ctrl-\ raises
+// no SIGQUIT, and Ctrl-V and Ctrl-O are no line-editing keys. Ctrl-C and Ctrl-Z keep their
+// signals. ncurses takes the result as the program's mode, so it comes back after a suspend.
+void allKeysAreTurns() {
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+}
+
+// True when terminfo describes a terminal the game can draw on: one that addresses the cursor
+// and tells its size. Looked at before ncurses starts, so a refused terminal is left untouched.
+bool terminalCanDraw(std::string& why) {
+    int status = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+        why = status == 1 ? "is a hard-copy terminal" : "is not known to terminfo";
+        return false;
     }
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    const bool addresses = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    const bool sized = lines > 0 && columns > 0;
+    del_curterm(cur_term);
+    if (!addresses) why = "cannot move the cursor";
+    else if (!sized) why = "does not tell its size";
+    return addresses && sized;
 }
 
 bool tooSmall() { return LINES < kRows || COLS < kColumns; }
 
 void showHint() {
-    static constexpr const char* kHint = "Please make the terminal at least 80 x 25";
     erase();
-    const int length = static_cast<int>(std::strlen(kHint));
-    const int column = COLS > length ? (COLS - length) / 2 : 0;
-    mvaddnstr(LINES / 2, column, kHint, COLS);
+    const std::vector<std::string> hint = sizeHintLines(COLS, LINES);
+    const int top = (LINES - static_cast<int>(hint.size())) / 2;
+    for (std::size_t i = 0; i < hint.size(); ++i) {
+        const int length = static_cast<int>(hint[i].size());
+        mvaddnstr(top + static_cast<int>(i), (COLS - length) / 2, hint[i].c_str(), length);
+    }
     leaveok(stdscr, TRUE);
     curs_set(0);
     refresh();
@@ -249,10 +315,12 @@ bool readInput(int milliseconds) {
         }
         if (result == KEY_CODE_YES && ch == KEY_RESIZE) {
             onResize();
+            // Keys typed while the hint showed are taken once the game goes on.
+            if (!terminal.tooSmall && !terminal.pending.empty()) return true;
             continue;
         }
-        if (terminal.tooSmall) continue;  // keys pressed while the hint shows are dropped
         if (result == KEY_CODE_YES && ch == KEY_MOUSE) {
+            if (terminal.tooSmall) continue;  // the editor's plan is not on the screen
             const terminal::MouseCodes mouse = terminal::readMouse();
             if (mouse.count == 0 || terminal.pending.size() + mouse.count > kMaxPendingCodes)
                 continue;
@@ -263,6 +331,8 @@ bool readInput(int milliseconds) {
         if (key.count == 0) continue;
         for (int i = 0; i < key.count && terminal.pending.size() < kMaxPendingCodes; ++i)
             terminal.pending.push_back(key.codes[i]);
+        // While the hint shows the game is held: keys wait in the queue, as during any wait.
+        if (terminal.tooSmall) continue;
         return true;
     }
 }
@@ -279,12 +349,15 @@ void open() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     terminal.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
-    terminal.savedValid = tcgetattr(STDIN_FILENO, &terminal.saved) == 0;
-    installSignalHandlers();
-    if (newterm(nullptr, stdout, stdin) == nullptr) {
+    std::string why;
+    const bool usable = terminalCanDraw(why);
+    terminal.savedValid = usable && tcgetattr(STDIN_FILENO, &terminal.saved) == 0;
+    if (usable) installSignalHandlers();
+    if (!usable || newterm(nullptr, stdout, stdin) == nullptr) {
         const char* term = std::getenv("TERM");
-        std::fprintf(stderr, "labyrinth: cannot use this terminal (TERM=%s)\n",
-                     term != nullptr ? term : "");
+        if (why.empty()) why = "cannot be used";
+        std::fprintf(stderr, "labyrinth: cannot play on this terminal (TERM=%s): it %s\n",
+                     term != nullptr ? term : "", why.c_str());
         std::exit(1);
     }
     terminal.active = true;
@@ -304,6 +377,7 @@ void open() {
     // are some, sends what it has of the frame so far: a player holding a key would see frames
     // half drawn. A present goes out whole, keys waiting or not.
     typeahead(-1);
+    allKeysAreTurns();
     curs_set(0);
     leaveok(stdscr, TRUE);
     terminal::setUpColours();
@@ -377,10 +451,11 @@ void resume() {
     draw();
 }
 
-void exitProcess(int code, const std::string& note) {
-    restore();
-    if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
-    std::exit(code);
+void dropWaitingKeys() {
+    terminal.pending.clear();
+    flushinp();  // and whatever the terminal holds that ncurses has not read yet
 }
+
+void close(int) { restore(); }
 
 }  // namespace console::backend

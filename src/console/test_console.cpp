@@ -19,6 +19,7 @@ struct TestConsole {
     // Looks for a key that found none, with no wait, since the clock last moved.
     int emptyLooks = 0;
     std::uint32_t lookedAt = 0;
+    int dropped = 0;
 };
 
 TestConsole state;
@@ -67,6 +68,14 @@ std::uint32_t now() { return state.clock; }
 void advance(std::uint32_t milliseconds) { state.clock += milliseconds; }
 std::size_t pending() { return state.script.size(); }
 int presents() { return state.presents; }
+int dropped() { return state.dropped; }
+
+void clearScript() { state.script.clear(); }
+
+void later(int code) {
+    idle(1);
+    key(code);
+}
 const console::Screen& screen() { return console::currentScreen(); }
 
 }  // namespace testconsole
@@ -111,6 +120,17 @@ int readKey() {
     }
 }
 
-void exitProcess(int code, const std::string&) { throw testconsole::Exit{code}; }
+void dropWaitingKeys() {
+    // The keys at the front of the script are the ones already pressed; a key after an idle
+    // stretch is pressed later.
+    for (;;) {
+        dropEmptyIdles();
+        if (state.script.empty() || !state.script.front().isKey) return;
+        state.script.pop_front();
+        ++state.dropped;
+    }
+}
+
+void close(int exitCode) { throw testconsole::Exit{exitCode}; }
 
 }  // namespace console::backend

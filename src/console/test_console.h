@@ -1,6 +1,8 @@
 // The test console: the backend the tests, fuzzers and benchmarks link. Nothing is shown; keys
 // come from a script, the clock moves only when the script or the test moves it (a sleep
 // advances it), and ending the process throws Exit so the test can look at the final screen.
+// The keys at the front of the script, before any idle stretch, count as pressed already; a key
+// after an idle stretch is pressed when the clock gets there.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,11 @@ void key(int code);
 void type(std::string_view text);
 // Appends a stretch of milliseconds in which no key is pressed.
 void idle(std::uint32_t milliseconds);
+// Appends a key pressed a millisecond later than what the script holds so far: a key for a wait
+// that drops the keys already pressed, such as a pause.
+void later(int code);
+// Drops every script entry not yet consumed.
+void clearScript();
 
 std::uint32_t now();
 void advance(std::uint32_t milliseconds);
@@ -46,6 +53,8 @@ void advance(std::uint32_t milliseconds);
 std::size_t pending();
 // How often the screen was presented, and the last screen presented.
 int presents();
+// How many scripted key codes were dropped unread, as keys pressed before a pause are.
+int dropped();
 
 const console::Screen& screen();
 

@@ -19,9 +19,12 @@ struct ConsoleCell {
 // as U+FFFD. Bytes that were not UTF-8 are Latin-1 characters already, so the byte 0xAF shows as
 // U+00AF whatever the console's code page. Only the colour bits of the attribute are kept: the
 // console reads the high bits as double-byte halves, grid lines and reverse video, which no
-// other console of the game shows.
+// other console of the game shows. A blank in grey on black (the floor) is written as black on
+// black, the same picture, which wine's console shows right.
 ConsoleCell consoleCell(const Cell& cell);
 
 inline constexpr std::uint16_t kColourBits = 0x00FF;
+inline constexpr std::uint16_t kGreyOnBlack = 0x07;
+inline constexpr std::uint16_t kBlackOnBlack = 0x00;
 
 }  // namespace console::windows

@@ -370,17 +370,20 @@ void resume() {
     if (!windowsConsole.active) return;
     windowsConsole.childRunning = false;
     windowsConsole.secondCode = -1;
+    windowsConsole.mouseCount = 0;
     FlushConsoleInputBuffer(windowsConsole.input);
     SetConsoleMode(windowsConsole.input, ENABLE_PROCESSED_INPUT | ENABLE_EXTENDED_FLAGS |
                                              (windowsConsole.mouse ? ENABLE_MOUSE_INPUT : 0));
     showCursor(false);
 }
 
-void exitProcess(int code, const std::string& note) {
-    restore();
-    if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
-    std::exit(code);
+void dropWaitingKeys() {
+    windowsConsole.secondCode = -1;
+    windowsConsole.mouseCount = 0;
+    FlushConsoleInputBuffer(windowsConsole.input);
 }
+
+void close(int) { restore(); }
 
 }  // namespace console::backend
 

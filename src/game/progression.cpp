@@ -23,6 +23,8 @@ bool Game::nextLevel() {
     ++currentLevel;
     if (currentLevel >= levelCount) return false;
     const Caption next = levels[currentLevel].load(levelFiles[currentLevel].text, player);
+    // Nothing reads a completed level again: only the current level holds its grid.
+    levels[currentLevel - 1].unload();
     std::copy(std::begin(next.text), std::end(next.text), caption.get());
     caption[kCaptionBufferSize - 1] = '\0';
     showLevelScreen(false);

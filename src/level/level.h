@@ -11,6 +11,7 @@
 #include "level/text_reader.h"
 #include "level/tile.h"
 
+class MapText;
 class Player;
 
 enum class LevelStatus : std::int32_t { Dead = 0, Playing = 1, Completed = 2 };
@@ -53,9 +54,13 @@ public:
 
     void setPlayer(Player& player) { this->player = &player; }
 
-    // The cell at (col, row), or nullptr for a square outside the grid.
+    // The cell at (col, row), or nullptr for a square outside the grid. A cell the map line did
+    // not reach is open floor.
     const Tile* tileAt(std::int32_t col, std::int32_t row) const;
-    Tile* tileAt(std::int32_t col, std::int32_t row);
+    // True when the grid has a cell at all: width and height above 0.
+    bool hasCells() const { return width > 0 && height > 0; }
+    // Frees the grid once the game has moved on: the level has no cells from then on.
+    void unload();
     // Squares outside the grid are open floor.
     bool isSolid(std::int32_t col, std::int32_t row) const;
     // Moves the viewport after the player.
@@ -80,13 +85,18 @@ public:
     std::uint32_t clockTick = 0;
     FlameSprite flameSprite;
     WallSprite wallSprite;
+    // The grid, row by row: the cell at a given column and row is element row × width + column.
+    // Only the cells the map line gives are held, tileCount of them from the first; every cell
+    // after them is floor, so a level takes memory by its file, not by its header.
     std::unique_ptr<Tile[]> tiles;
+    std::int64_t tileCount = 0;
     LevelStatus status = LevelStatus::Playing;
 
 private:
+    Tile* heldTile(std::int32_t col, std::int32_t row);
     Caption readFile(const char* fileName);
     Caption read(TextReader& reader);
-    void buildTiles(const char* map, std::int64_t length);
+    void buildTiles(const MapText& map);
     void recentre(std::int32_t x, std::int32_t y);
     void drawTile(std::int32_t code);
 };

@@ -34,8 +34,8 @@ LevelStatus Level::update() {
 }
 
 void Level::applyTileEffect() {
-    Tile* under = tileAt(player->x, player->y);
-    // Outside the grid the player stands on open floor.
+    // Outside the grid, and beyond the map line, the player stands on open floor.
+    Tile* under = heldTile(player->x, player->y);
     const std::int32_t type = under != nullptr ? under->type() : Floor;
     switch (type) {
         case Flame:

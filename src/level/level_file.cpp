@@ -1,9 +1,22 @@
 // Reading a level file into the grid.
-#include <new>
 
 #include "console/input_file.h"
 #include "level/level.h"
+#include "level/map_text.h"
 #include "player/player.h"
+
+namespace {
+
+// Its own function, on pointers of its own, so that the compiler keeps the loop tight: the flag
+// is a byte, and a byte written through a pointer could otherwise be any variable in reach.
+void fillTiles(Tile* tiles, const char* text, std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i) {
+        tiles[i].setType(tileTypeOf(text[i]));
+        tiles[i].setSolid(solidCharacter(text[i]));
+    }
+}
+
+}  // namespace
 
 Caption Level::load(const char* fileName, Player& player) {
     setPlayer(player);
@@ -38,20 +51,26 @@ Caption Level::read(TextReader& reader) {
     height = numberField(field);
 
     // The map is one field of (width + 1) × height; only width × height characters can become
-    // cells, so no more are kept. A size of 0 or less (or a negative one) makes no cells.
+    // cells, so no more are kept, and the buffer grows only with what the line holds: a header
+    // of 9999 × 9999 over a short line costs what the line costs. A size of 0 or less (or a
+    // negative one) makes no cells.
     const std::int64_t mapFieldSize = (std::int64_t{width} + 1) * height;
-    std::int64_t cells = width > 0 && height > 0 ? std::int64_t{width} * height : 0;
-    std::unique_ptr<char[]> map(new (std::nothrow) char[cells + 1]);
-    if (cells > 0) tiles.reset(new (std::nothrow) Tile[cells]);
-    if (!map || !tiles) {
-        // Too large to hold: read on as usual, but the level gets no cells.
-        cells = 0;
-        tiles.reset();
-        if (!map) map.reset(new char[1]);
+    const std::int64_t cells = hasCells() ? std::int64_t{width} * height : 0;
+    {
+        MapText map(cells);
+        char* at = nullptr;
+        char* end = nullptr;
+        reader.readEach(mapFieldSize, '\n', cells, [&](char c) {
+            if (at == end) {
+                const MapText::Writer next = map.nextBlock({at, end});
+                at = next.at;
+                end = next.end;
+            }
+            *at++ = c;
+        });
+        map.finish({at, end});
+        buildTiles(map);
     }
-    reader.read(map.get(), mapFieldSize, '\n', cells);
-    buildTiles(map.get(), reader.lastLength());
-    map.reset();
 
     reader.read(field, kNumberFieldSize, ' ');
     player->x = numberField(field);
@@ -64,18 +83,20 @@ Caption Level::read(TextReader& reader) {
     return caption;
 }
 
-void Level::buildTiles(const char* map, std::int64_t length) {
+void Level::buildTiles(const MapText& map) {
     // The map is row after row with nothing between rows, so the cells fill in one straight run:
-    // a loop the compiler can keep tight for maps of millions of cells. Cells the map line does
-    // not reach stay floor.
-    if (tiles) {
-        const std::int64_t cells = std::int64_t{width} * height;
-        const std::int64_t reached = length < cells ? length : cells;
-        for (std::int64_t index = 0; index < reached; ++index) {
-            const char c = map[index];
-            tiles[index].setType(tileTypeOf(c));
-            tiles[index].setSolid(solidCharacter(c));
-        }
+    // a loop the compiler can keep tight for maps of millions of cells. Only the cells the line
+    // reaches are held; those after it are floor (tileAt).
+    tiles.reset();
+    tileCount = 0;
+    if (hasCells() && map.size() > 0) {
+        tileCount = map.size();  // the reader keeps no more than width × height
+        tiles.reset(new Tile[tileCount]);
+        std::int64_t first = 0;
+        map.forEachBlock([&](const char* text, std::int64_t count) {
+            fillTiles(tiles.get() + first, text, count);
+            first += count;
+        });
     }
     for (std::int32_t row = 0; row < height; ++row) console::newline();
 }

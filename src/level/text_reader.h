@@ -11,7 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <ios>
 #include <istream>
+#include <string>
 
 class TextReader {
 public:
@@ -25,6 +27,10 @@ public:
     // The same field read, but only the first `keep` characters are stored; the rest of the field
     // is consumed as usual. out must hold keep + 1 bytes.
     bool read(char* out, std::int64_t size, char delimiter, std::int64_t keep);
+    // The same field read, handing each of the first `keep` characters to store(c) instead of
+    // storing them: however large the size, only the characters read take memory.
+    template <typename Store>
+    bool readEach(std::int64_t size, char delimiter, std::int64_t keep, Store&& store);
     bool failed() const { return in_ == nullptr; }
     // How many characters the last read stored (zero bytes from the input included).
     std::int64_t lastLength() const { return lastLength_; }
@@ -37,6 +43,73 @@ private:
     bool pendingCarriageReturn_ = false;
     std::int64_t lastLength_ = 0;  // a lone CR was seen ahead and must be delivered
 };
+
+// peek and bump run once per character of a map line: inline, on a buffer looked up once per read.
+inline int TextReader::peek(std::streambuf& buffer) {
+    if (pendingCarriageReturn_) return '\r';
+    const int c = buffer.sgetc();
+    if (c != '\r') return c;
+    // Text mode: look past the carriage return; before a newline it is not seen.
+    const int next = buffer.snextc();
+    if (next == '\n') return '\n';
+    pendingCarriageReturn_ = true;
+    return '\r';
+}
+
+inline void TextReader::bump(std::streambuf& buffer) {
+    if (pendingCarriageReturn_) {
+        pendingCarriageReturn_ = false;  // already taken from the stream by peek
+        return;
+    }
+    buffer.sbumpc();
+}
+
+template <typename Store>
+inline bool TextReader::readEach(std::int64_t size, char delimiter, std::int64_t keep,
+                                 Store&& store) {
+    lastLength_ = 0;
+    if (in_ == nullptr) return false;
+    if (size <= 0 || in_->rdbuf() == nullptr) {
+        in_ = nullptr;
+        return false;
+    }
+    std::streambuf& buffer = *in_->rdbuf();
+    const int stop = static_cast<unsigned char>(delimiter);
+    constexpr int kEnd = std::char_traits<char>::eof();
+    std::int64_t stored = 0;  // counted as the field counts them
+    std::int64_t kept = 0;
+    bool extracted = false;
+    // A file stream throws when reading fails (a directory opened as a file, a failing disk):
+    // the input ends there, and the reader fails as at the end of the input.
+    try {
+        for (;;) {
+            const int c = peek(buffer);
+            if (c == kEnd) {
+                if (!extracted) in_ = nullptr;
+                break;
+            }
+            if (c == stop) {
+                bump(buffer);
+                break;
+            }
+            if (stored == size - 1) {
+                in_ = nullptr;
+                break;
+            }
+            if (kept < keep) {
+                store(static_cast<char>(c));
+                ++kept;
+            }
+            ++stored;
+            bump(buffer);
+            extracted = true;
+        }
+    } catch (const std::ios_base::failure&) {
+        in_ = nullptr;
+    }
+    lastLength_ = kept;
+    return in_ != nullptr;
+}
 
 // A field as a signed 32-bit number: leading blanks skipped, an optional sign, then decimal digits
 // up to the first non-digit. No digits gives 0; a value beyond 32 bits is held at its limit.

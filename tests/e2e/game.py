@@ -22,9 +22,11 @@ TURN_SPAN = 1.5
 
 class Game(Pane):
     """The game started through wrapper.sh in a fresh tmux session, in a scratch copy of a
-    fixture folder (none: an empty folder)."""
+    fixture folder (none: an empty folder). setup, when given, is called with that folder before
+    the game starts, to put in it what a fixture cannot hold (a FIFO, a socket)."""
 
-    def __init__(self, run, fixture=None, term=None, width=COLUMNS, height=ROWS, viewer=False):
+    def __init__(self, run, fixture=None, term=None, width=COLUMNS, height=ROWS, viewer=False,
+                 setup=None):
         self.tmp = run.folder("case")
         self.dir = os.path.join(self.tmp, "game")
         self.out = os.path.join(self.tmp, "out")
@@ -33,6 +35,8 @@ class Game(Pane):
             shutil.copytree(os.path.join(FIXTURES, fixture), self.dir)
         else:
             os.mkdir(self.dir)
+        if setup:
+            setup(self.dir)
         command = " ".join(shquote(a) for a in [WRAPPER, self.out, self.dir, BIN, term or ""])
         super().__init__(run, command, width, height, name=run.unique("case"))
         self.title = self.display("#{pane_title}")

@@ -137,8 +137,10 @@ private:
 
     void turn() {
         const int key = nextKey();
-        // The banners and a level file that does not open wait for a key.
-        if (testconsole::pending() == 0) testconsole::key(' ');
+        // The banners and a level file that does not open wait for a key pressed after they
+        // began; nothing else in a turn reads the script.
+        testconsole::clearScript();
+        testconsole::later(' ');
         ++figures_.turns;
         ++gameTurns_;
         try {

@@ -23,7 +23,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from harness import CASES, Failure, Pane, Run, case, run_cases  # noqa: E402
-from harness.labyrinth import COLUMNS, PAUSE, PROMPT, ROWS, YELLOW  # noqa: E402
+from harness.labyrinth import (BLACK, BRIGHT_RED, COLUMNS, GREY, PAUSE, PROMPT, ROWS,  # noqa: E402
+                               YELLOW)
 
 START_TIMEOUT = 120  # the first start of a fresh prefix is slow
 TIMEOUT = 15
@@ -99,6 +100,57 @@ def hp_of(rows):
     return int(match.group(1)) if match else None
 
 
+# burn.txt, the level the play case starts on: its map row by row, and where the view shows its
+# column 0, row 0 (the start square (1, 1) shifts the view one square left and one up).
+BURN_MAP = ["111111", "100221", "100221", "111111"]
+BURN_ORIGIN = (3, 3)
+
+
+def black(colour):
+    return colour in (BLACK, None)
+
+
+def check_map_colours(game, screen, player):
+    """Every cell of the burn level's view in its colours: walls grey all over, floor and the
+    squares beyond the grid black, flames bright red on black, the player yellow on black."""
+    left, top = BURN_ORIGIN
+    for r in range(-1, len(BURN_MAP) + 1):
+        for c in range(-1, len(BURN_MAP[0]) + 1):
+            inside = 0 <= r < len(BURN_MAP) and 0 <= c < len(BURN_MAP[0])
+            tile = "player" if (c, r) == player else BURN_MAP[r][c] if inside else "outside"
+            for j in range(3):
+                for i in range(3):
+                    column, row = left + 3 * c + i, top + 3 * r + j
+                    if column < 0 or row < 0:
+                        continue
+                    cell = screen.cell(column, row)
+                    if tile == "1":
+                        good = cell.bg == GREY
+                    elif tile == "2":
+                        good = black(cell.bg) and (cell.ch == " " or cell.fg == BRIGHT_RED)
+                    elif tile == "player":
+                        good = black(cell.bg) and (cell.ch == " " or bright_yellow(cell))
+                    else:
+                        good = black(cell.bg) and cell.ch == " "
+                    expect(good, "the %s square (%d, %d) shows %r at column %d, row %d"
+                           % ({"1": "wall", "2": "flame", "0": "floor"}.get(tile, tile), c, r,
+                              cell, column, row), game)
+
+
+def wait_held(game):
+    """Waits until the screen has stood still for longer than a timed turn takes to come: the
+    game is held by a key above 100."""
+    def look():
+        rows = game.rows()
+        since = time.monotonic()
+        while time.monotonic() - since < 1.5:
+            time.sleep(0.1)
+            if game.rows() != rows:
+                return None
+        return rows
+    return game.run.poll(look, "the game held by z (no timed turn)", TIMEOUT)
+
+
 @case("play into the flames: prompt, start form, level, moves, GAME OVER")
 def play_into_the_flames(run):
     game = Game(run, "play")
@@ -125,24 +177,29 @@ def play_into_the_flames(run):
     expect(all(bright_yellow(c) for c in cells), "the HP line is yellow: %r" % cells, game)
     before = player_column(rows)
     expect(before is not None, "the player's glyph is in the view", game)
+    check_map_colours(game, game.last, (1, 1))
 
     game.keys("Right")
     rows = game.wait_for("the player one tile right",
                          lambda r: player_column(r) == before + 3)
     expect(at(rows, 40, 5, "HP: 100"), "a floor tile costs nothing", game)
+    check_map_colours(game, game.last, (2, 1))
     game.keys("Right")
     game.wait_for("the first burn", lambda r: at(r, 40, 5, "HP: 95 "))
 
-    # Every key is a turn on the flames: 5 hit points each, on top of the timed turns. One Space
-    # at a time, each once the last has made its turn, so that none is left for the banner.
+    # Every key is a turn on the flames: 5 hit points each. z, a key above 100, holds the game
+    # after each, so that no timed turn comes between: each Space, then z, is one turn.
+    game.keys("z")
+    wait_held(game)
     for _ in range(25):
-        rows = game.rows()
-        if at(rows, 0, 7, PAUSE.rstrip()):
+        hp = hp_of(game.rows())
+        if hp is None or hp <= 5:
             break
-        hp = hp_of(rows)
-        game.keys("Space")
-        game.wait_for("a turn on the flames",
-                      lambda r: at(r, 0, 7, PAUSE.rstrip()) or (hp_of(r) or 0) < (hp or 0))
+        game.keys("Space", "z")
+        game.wait_for("a turn on the flames", lambda r: hp_of(r) == hp - 5)
+    # The last turn with a key typed ahead: the banner drops it and waits for a key pressed
+    # after it showed.
+    game.keys("Space", "Space")
     rows = game.wait_for("the GAME OVER banner",
                          lambda r: at(r, 0, 7, PAUSE.rstrip()))
     expect(at(rows, 0, 4, "     \\\\__|| /    \\  ||  || |___    \\\\  //   \\\\//   |___  ||\u00af\\"),

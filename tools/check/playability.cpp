@@ -19,7 +19,7 @@ Grid gridOf(const Level& level, const Player& player) {
     Grid grid;
     grid.startX = player.x;
     grid.startY = player.y;
-    if (!level.tiles) return grid;
+    if (!level.hasCells()) return grid;
     grid.width = level.width;
     grid.height = level.height;
     grid.types.reserve(static_cast<std::size_t>(level.width) *

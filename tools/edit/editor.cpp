@@ -288,7 +288,7 @@ bool Editor::save(bool overwriteChanged) {
 void Editor::playTestNow() {
     if (!playTest) return say("play-test is not available here");
     Model copy(model_.grid(), model_.caption());  // the level without its history
-    makeWritable(copy);  // the game must read what the editor shows
+    makeWritable(copy);                           // the game must read what the editor shows
     say(playTest(writeLevel(copy, crlf_)));
 }
 

@@ -275,7 +275,8 @@ void Editor::drawGame() {
     if (!g.types.empty() && right >= left && bottom >= top) {
         window.width = right - left + 1;
         window.height = bottom - top + 1;
-        window.tiles.reset(new Tile[static_cast<std::size_t>(window.width) * window.height]);
+        window.tileCount = std::int64_t{window.width} * window.height;
+        window.tiles.reset(new Tile[static_cast<std::size_t>(window.tileCount)]);
         for (std::int32_t y = top; y <= bottom; ++y)
             for (std::int32_t x = left; x <= right; ++x) {
                 Tile& tile =

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "level/level.h"
+#include "level/tile.h"
 #include "player/player.h"
 #include "source_text.h"
 
@@ -161,10 +162,12 @@ Loaded readLevel(const std::string& bytes) {
     grid.height = level.height;
     grid.startX = player.x;
     grid.startY = player.y;
-    if (level.tiles && level.width > 0 && level.height > 0) {
+    if (level.hasCells()) {
+        // The level holds the cells its map line gives; every cell after them is floor.
         const std::size_t cells = static_cast<std::size_t>(level.width) * level.height;
-        grid.types.resize(cells);
-        for (std::size_t i = 0; i < cells; ++i) grid.types[i] = level.tiles[i].type();
+        grid.types.assign(cells, Floor);
+        const auto held = static_cast<std::size_t>(level.tileCount);
+        for (std::size_t i = 0; i < held && i < cells; ++i) grid.types[i] = level.tiles[i].type();
     }
     loaded.model = Model(std::move(grid), caption.text);
     loaded.notes = Notes(bytes).run();

@@ -65,7 +65,7 @@ TEST(BundledLevels, AFreshPlayerWinsOnTheBestRoutes) {
             check::bestRoute(check::gridOf(game->level(level), player), player.hp);
         ASSERT_TRUE(route.found) << "level " << level + 1;
         queueRoute(route, player);
-        if (level + 1 == game->levelTotal()) testconsole::key(' ');  // for the banner's pause
+        if (level + 1 == game->levelTotal()) testconsole::later(' ');  // for the banner's pause
         const int code = playToTheEnd(*game);
         if (level + 1 < game->levelTotal()) {
             ASSERT_EQ(code, -1) << "level " << level + 1;
@@ -95,6 +95,7 @@ TEST(BundledLevels, StandingInTheFlamesEndsTheGame) {
     }
     queueRoute(toFlame, player);
     for (int i = 0; i < 25; ++i) testconsole::key(' ');
+    testconsole::later(' ');  // for the banner's pause
     EXPECT_EQ(playToTheEnd(*game), 0);
     EXPECT_EQ(testconsole::screen().text(1, 0, 12), "     //__\\  ");  // GAME OVER
 }

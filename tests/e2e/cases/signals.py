@@ -2,6 +2,7 @@
 whole; Ctrl-Z and fg, a too-small terminal and back."""
 
 import os
+import signal
 import time
 
 from game import Game, hp_of, level_drawn, start_level
@@ -30,10 +31,15 @@ def signal_case(signal_name, number, how, when="during play"):
     return run_case
 
 
-for _name, _number, _how in (("SIGINT", 2, "C-c"), ("SIGQUIT", 3, "C-\\"),
+# Ctrl-\ is a turn like any key, not SIGQUIT; SIGQUIT comes by kill. Every signal whose default
+# action ends the process restores the terminal first: the usual ones, and a few that ncurses
+# leaves alone (USR1, PIPE, a real-time one).
+for _name, _number, _how in (("SIGINT", 2, "C-c"), ("SIGQUIT", 3, "kill"),
                              ("SIGTERM", 15, "kill"), ("SIGHUP", 1, "kill"),
                              ("SIGSEGV", 11, "kill"), ("SIGABRT", 6, "kill"),
-                             ("SIGBUS", 7, "kill"), ("SIGFPE", 8, "kill")):
+                             ("SIGBUS", 7, "kill"), ("SIGFPE", 8, "kill"),
+                             ("SIGUSR1", 10, "kill"), ("SIGPIPE", 13, "kill"),
+                             ("SIGRTMIN+1", signal.SIGRTMIN + 1, "kill")):
     _by = "Ctrl-%s" % _how[2:].upper() if _how != "kill" else "kill -%s" % _name[3:]
     case("%s (%s) during play: status %d, terminal restored" % (_name, _by, 128 + _number))(
         signal_case(_name, _number, _how))

@@ -219,7 +219,8 @@ TEST_F(EditorTest, SaveWritesWhatTheGameReadsBackAndKeepsCrLf) {
     const Caption caption = level.load(in, player);
     ASSERT_EQ(level.width * level.height, 15);
     for (std::int32_t i = 0; i < 15; ++i)
-        EXPECT_EQ(level.tiles[i].type(), e.model().grid().types[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(level.tileAt(i % 5, i / 5)->type(),
+                  e.model().grid().types[static_cast<std::size_t>(i)]);
     EXPECT_EQ(player.x, 1);
     EXPECT_EQ(std::string(caption.text), "Tiny");
     EXPECT_FALSE(e.model().modified());

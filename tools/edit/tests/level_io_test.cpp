@@ -24,9 +24,9 @@ GameReading gameReads(const std::string& bytes) {
     Player player;
     const Caption caption = level.load(in, player);
     GameReading r{level.width, level.height, player.x, player.y, {}, caption.text};
-    if (level.tiles && level.width > 0 && level.height > 0)
-        for (std::int64_t i = 0; i < std::int64_t{level.width} * level.height; ++i)
-            r.types.push_back(level.tiles[i].type());
+    for (std::int32_t y = 0; level.hasCells() && y < level.height; ++y)
+        for (std::int32_t x = 0; x < level.width; ++x)
+            r.types.push_back(level.tileAt(x, y)->type());
     return r;
 }
 
