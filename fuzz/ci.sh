@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 seconds=${FUZZ_SECONDS:-60}
 build=$root/build-fuzz
-targets=(level_reader startup playthrough check)
+targets=(level_reader startup playthrough check editor)
 
 # Debian's clang only recommends its sanitizer and libFuzzer runtimes; without them nothing links.
 probe=$(mktemp -d)

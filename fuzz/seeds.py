@@ -98,6 +98,21 @@ STARTUPS = {
 }
 
 
+# The editor: a level, then keys. Every command once: tiles, draw mode, rectangle fill, outline,
+# copy, cut and paste, flood fill, start, caption, resize, undo and redo, the views, saves.
+EDITS = {
+    "paint_and_save": SMALL + SEP + b"2" + arrows(RIGHT) + b"6d" + arrows(DOWN, DOWN) + b"dw",
+    "rectangle_copy_paste": SMALL + SEP + b"m" + arrows(RIGHT, DOWN) + b"3m" + arrows(LEFT)
+    + b"ym" + arrows(RIGHT, RIGHT) + b"xP\x16w",
+    "flood_start_caption": FLAMES + SEP + b"0f" + arrows(LEFT) + b"sc" + b"x" * 70 + b"\r" + keys(19),
+    "resize_undo_redo": WIDE + SEP + b"r\x08\x08\x08\x08\x0812 7\ruuUUw" + b"\t" + arrows(RIGHT) + idle(60) + b"\tw",
+    "mouse_drag": SMALL + SEP + b"1" + bytes([0, 255, 2, 2, 1, 0, 255, 3, 2, 2, 0, 255, 3, 2, 3]) + b"w",
+    "odd_file": b"3\n2\n10\r0\n1\n 1\ncap\r\r\n" + SEP + b"wq",
+    "crlf_help_quit": level(3, 1, b"140", 0, 0, b"CR LF", eol=b"\r\n") + SEP + b"?x\x00\x3b2vqn",
+    "no_cells": b"0\n0\n" + SEP + b"2dmfscAb\rr\x08\x08\x08 3 2\r2w",
+}
+
+
 HOSTILE_CAPTION = b"\x1b]0;title\x07\x1b]52;c;Zm9v\x07\x9b\xc2\x9b\xe2\x80\xae" + b"c" * 50
 CHECKS = {
     "small": SMALL + SEP + b"small.txt",
@@ -129,6 +144,7 @@ def main():
     write("playthrough", PLAYS)
     write("startup", STARTUPS)
     write("check", CHECKS)
+    write("editor", EDITS)
 
 
 if __name__ == "__main__":

@@ -7,9 +7,12 @@
 #include "console/backend.h"
 #include "console/blank_colours.h"
 #include "console/display.h"
+#include "console/child.h"
+#include "console/fatal_hook.h"
 #include "console/size_hint.h"
 #include "console/terminal_colors.h"
 #include "console/terminal_keys.h"
+#include "console/terminal_mouse.h"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -66,6 +69,13 @@ struct Terminal {
 
 Terminal terminal;
 
+void addRestoreSequence(const char* sequence) {
+    const std::size_t length = std::strlen(sequence);
+    if (terminal.restoreLength + length >= sizeof terminal.restore) return;
+    std::memcpy(terminal.restore + terminal.restoreLength, sequence, length);
+    terminal.restoreLength += length;
+}
+
 void addRestore(const char* capability) {
     const char* sequence = tigetstr(const_cast<char*>(capability));
     if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) return;
@@ -97,6 +107,7 @@ void restore() {
 
 extern "C" void onSignal(int signal) {
     restoreFromSignal();
+    runFatalHook();
     // End with the signal's own status, as the shell expects.
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -106,6 +117,7 @@ extern "C" void onExit() { restore(); }
 
 [[noreturn]] void hangUp() {
     restoreFromSignal();
+    runFatalHook();
     std::signal(SIGHUP, SIG_DFL);
     std::raise(SIGHUP);
     std::_Exit(128 + SIGHUP);
@@ -307,6 +319,14 @@ bool readInput(int milliseconds) {
             if (!terminal.tooSmall && !terminal.pending.empty()) return true;
             continue;
         }
+        if (result == KEY_CODE_YES && ch == KEY_MOUSE) {
+            if (terminal.tooSmall) continue;  // the editor's plan is not on the screen
+            const terminal::MouseCodes mouse = terminal::readMouse();
+            if (mouse.count == 0 || terminal.pending.size() + mouse.count > kMaxPendingCodes)
+                continue;
+            terminal.pending.insert(terminal.pending.end(), mouse.codes, mouse.codes + mouse.count);
+            return true;
+        }
         const terminal::KeyCodes key = terminal::translateKey(result == KEY_CODE_YES, ch);
         if (key.count == 0) continue;
         for (int i = 0; i < key.count && terminal.pending.size() < kMaxPendingCodes; ++i)
@@ -409,6 +429,26 @@ int readKey() {
     const int code = terminal.pending.front();
     terminal.pending.pop_front();
     return code;
+}
+
+void restoreMouseOnSignal() {
+    // The xterm mouse modes ncurses may have turned on; endwin turns them off on a normal exit.
+    addRestoreSequence("\033[?1006l\033[?1003l\033[?1002l\033[?1000l");
+}
+
+void suspend() {
+    if (!terminal.active) return;
+    def_prog_mode();
+    endwin();
+}
+
+void resume() {
+    if (!terminal.active) return;
+    reset_prog_mode();
+    terminal.pending.clear();
+    clearok(curscr, TRUE);
+    terminal.shownValid = false;
+    draw();
 }
 
 void dropWaitingKeys() {

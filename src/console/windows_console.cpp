@@ -7,8 +7,12 @@
 // handle. The console's cursor, text attribute and input mode are put back on every way out:
 // the end of the game, Ctrl-C, Ctrl-Break, closing the window and a crash.
 #include "console/backend.h"
+#include "console/child.h"
+#include "console/editor_input.h"
+#include "console/fatal_hook.h"
 #include "console/windows_cells.h"
 #include "console/windows_keys.h"
+#include "console/windows_mouse.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -79,6 +83,13 @@ struct WindowsConsole {
     bool cursorShown = true;
     // The key's own code, read at once after a 0 or 224 prefix.
     int secondCode = -1;
+    // While another program runs in the console, Ctrl-C and Ctrl-Break are its own.
+    bool childRunning = false;
+    // The level editor's mouse: reports read off the queue, waiting as key codes.
+    bool mouse = false;
+    bool mouseHeld = false;
+    int mouseCodes[64] = {};
+    int mouseFirst = 0, mouseCount = 0;
     CHAR_INFO frame[kRows * kColumns]{};
     CriticalSection lock;
 };
@@ -132,6 +143,7 @@ void restore() {
     if (windowsConsole.active)
         SetConsoleCursorPosition(windowsConsole.hConsole, {0, static_cast<SHORT>(kRows - 1)});
     restoreLocked();
+    runFatalHook();
     ExitProcess(kInterruptedExitCode);
 }
 
@@ -139,6 +151,8 @@ BOOL WINAPI onControl(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
         case CTRL_BREAK_EVENT:
+            if (windowsConsole.childRunning) return TRUE;
+            quit();
         case CTRL_CLOSE_EVENT:
             quit();
         default:
@@ -148,6 +162,7 @@ BOOL WINAPI onControl(DWORD event) {
 
 LONG WINAPI onCrash(EXCEPTION_POINTERS*) {
     restore();
+    runFatalHook();
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -169,6 +184,33 @@ windows::InputEvent inputEvent(const INPUT_RECORD& record) {
 
 enum class Queue { Empty, Key, Broken };
 
+// A mouse event as the editor's key codes, kept until they are read; reports that find the
+// queue full are dropped.
+void queueMouse(const MOUSE_EVENT_RECORD& record) {
+    WindowsConsole& con = windowsConsole;
+    windows::MouseEvent event;
+    event.column = record.dwMousePosition.X;
+    event.row = record.dwMousePosition.Y;
+    event.leftDown = (record.dwButtonState & FROM_LEFT_1ST_BUTTON_PRESSED) != 0;
+    event.moved = (record.dwEventFlags & MOUSE_MOVED) != 0;
+    if (record.dwEventFlags != 0 && !event.moved) return;  // wheels and double clicks
+    int codes[5];
+    const int n = windows::mouseCodes(event, con.mouseHeld, codes);
+    constexpr int kRoom = static_cast<int>(sizeof con.mouseCodes / sizeof con.mouseCodes[0]);
+    if (n == 0 || con.mouseCount + n > kRoom) return;
+    for (int i = 0; i < n; ++i)
+        con.mouseCodes[(con.mouseFirst + con.mouseCount++) % kRoom] = codes[i];
+}
+
+int takeMouseCode() {
+    WindowsConsole& con = windowsConsole;
+    constexpr int kRoom = static_cast<int>(sizeof con.mouseCodes / sizeof con.mouseCodes[0]);
+    const int code = con.mouseCodes[con.mouseFirst];
+    con.mouseFirst = (con.mouseFirst + 1) % kRoom;
+    --con.mouseCount;
+    return code;
+}
+
 // Looks at the input queue: reads away the events _getch would pass over, up to the first one it
 // gives codes for, which stays queued.
 Queue lookAtQueue() {
@@ -180,14 +222,17 @@ Queue lookAtQueue() {
         if (count == 0) return Queue::Empty;
         DWORD skipped = 0;
         while (skipped < count &&
-               !windows::givesKeyCodes(inputEvent(records[skipped]), windowsConsole.runtime))
+               !windows::givesKeyCodes(inputEvent(records[skipped]), windowsConsole.runtime)) {
+            if (windowsConsole.mouse && records[skipped].EventType == MOUSE_EVENT)
+                queueMouse(records[skipped].Event.MouseEvent);
             ++skipped;
+        }
         if (skipped > 0) {
             DWORD read = 0;
             if (!ReadConsoleInputW(windowsConsole.input, records, skipped, &read))
                 return Queue::Broken;
         }
-        if (skipped < count) return Queue::Key;
+        if (skipped < count || windowsConsole.mouseCount > 0) return Queue::Key;
     }
 }
 
@@ -270,7 +315,7 @@ void sleep(std::uint32_t milliseconds) {
 }
 
 bool waitForKey(std::uint32_t milliseconds) {
-    if (windowsConsole.secondCode >= 0) return true;
+    if (windowsConsole.secondCode >= 0 || windowsConsole.mouseCount > 0) return true;
     const DWORD start = GetTickCount();
     for (;;) {
         const Queue queue = lookAtQueue();
@@ -297,7 +342,9 @@ int readKey() {
     // _getch is called only with a key queued, so it never blocks with processed input off and
     // Ctrl-C stays a control event.
     for (;;) {
+        if (con.mouseCount > 0) return takeMouseCode();
         const Queue queue = lookAtQueue();
+        if (con.mouseCount > 0) return takeMouseCode();
         if (queue == Queue::Key) break;
         if (queue == Queue::Broken || WaitForSingleObject(con.input, INFINITE) == WAIT_FAILED)
             return -1;  // the keyboard cannot be read
@@ -308,11 +355,48 @@ int readKey() {
     return code;
 }
 
+void suspend() {
+    Lock lock(windowsConsole.lock);
+    if (!windowsConsole.active) return;
+    windowsConsole.childRunning = true;
+    showCursor(true);
+    SetConsoleTextAttribute(windowsConsole.hConsole, windowsConsole.savedAttribute);
+    if (windowsConsole.inputModeSaved)
+        SetConsoleMode(windowsConsole.input, windowsConsole.savedInputMode);
+}
+
+void resume() {
+    Lock lock(windowsConsole.lock);
+    if (!windowsConsole.active) return;
+    windowsConsole.childRunning = false;
+    windowsConsole.secondCode = -1;
+    windowsConsole.mouseCount = 0;
+    FlushConsoleInputBuffer(windowsConsole.input);
+    SetConsoleMode(windowsConsole.input, ENABLE_PROCESSED_INPUT | ENABLE_EXTENDED_FLAGS |
+                                             (windowsConsole.mouse ? ENABLE_MOUSE_INPUT : 0));
+    showCursor(false);
+}
+
 void dropWaitingKeys() {
     windowsConsole.secondCode = -1;
+    windowsConsole.mouseCount = 0;
     FlushConsoleInputBuffer(windowsConsole.input);
 }
 
 void close(int) { restore(); }
 
 }  // namespace console::backend
+
+namespace console {
+
+// The editor's input: mouse reports as well as keys (Ctrl-S already comes as 19). Quick-edit
+// selection stays off, so the mouse reaches the editor.
+void enableEditorInput() {
+    backend::Lock lock(backend::windowsConsole.lock);
+    backend::windowsConsole.mouse = true;
+    if (backend::windowsConsole.active)
+        SetConsoleMode(backend::windowsConsole.input,
+                       ENABLE_PROCESSED_INPUT | ENABLE_EXTENDED_FLAGS | ENABLE_MOUSE_INPUT);
+}
+
+}  // namespace console

@@ -257,6 +257,31 @@ def missing_level_list(run):
     game.close()
 
 
+@case("the level editor: a new level painted, saved and quit")
+def editor_paints_and_saves(run):
+    editor_exe = os.path.join(os.path.dirname(Wine.exe), "labyrinth-edit.exe")
+    folder = os.path.join(run.scratch, "edit")
+    os.mkdir(folder)
+    rc_file = os.path.join(run.scratch, "edit.rc")
+    command = ("%s %s new.txt; echo $? > %s.new && mv %s.new %s; sleep 3600"
+               % (shlex.quote(Wine.wine), shlex.quote(editor_exe), *[shlex.quote(rc_file)] * 3))
+    editor = Pane(run, command, COLUMNS, ROWS, name="edit", cwd=folder, env=Wine.env)
+    editor.wait(lambda s: s.text(0).startswith("new.txt *  16 x 8"), "the new level's plan",
+                START_TIMEOUT)
+    editor.keys("Right", "2", "w")
+    editor.wait(lambda s: "saved new.txt" in s.text(24), "the save", TIMEOUT)
+    with open(os.path.join(folder, "new.txt"), "rb") as f:
+        saved = f.read()
+    expect(saved.startswith(b"16\n8\n11111111111111111020"), f"the saved level {saved[:40]!r}",
+           editor)
+    editor.keys("q")
+    run.poll(lambda: os.path.exists(rc_file), "the editor to end", TIMEOUT, editor.dump)
+    with open(rc_file) as f:
+        code = int(f.read().strip())
+    expect(code == 0, f"the editor's exit code {code}", editor)
+    editor.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
                                      epilog=__doc__.split("\n\n", 2)[2],

@@ -1,0 +1,83 @@
+// The level editor: a key that changes one tile, from the key to the drawn frame, on levels of
+// 16 × 8, 200 × 200 and 2000 × 2000, in the plan and in the game view; and the analysis the
+// verdict runs (on a big level after typing pauses), at 200 × 200 and 2000 × 2000.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "console/test_console.h"
+#include "editor.h"
+#include "level/tile.h"
+
+namespace {
+
+// A walled room with a band of flames across it, so that the best path crosses some.
+edit::Model room(int width, int height) {
+    edit::Model m = edit::Model::fresh(width, height);
+    m.fill({width / 2, 1, width / 2 + 2, height - 2}, Flame);
+    return m;
+}
+
+edit::Editor& editorOf(int width, int height, bool gameView) {
+    static std::map<std::pair<int, int>, std::unique_ptr<edit::Editor>> editors;
+    auto& editor = editors[{width, height}];
+    if (!editor) {
+        testconsole::reset();
+        edit::Loaded loaded;
+        loaded.model = room(width, height);
+        editor = std::make_unique<edit::Editor>("bench.txt", std::move(loaded), false);
+        editor->idle();  // the first analysis, done before any key
+    }
+    if ((editor->view() == edit::View::Game) != gameView) {
+        testconsole::key(9);
+        editor->handleKey(console::readKey());
+    }
+    return *editor;
+}
+
+void keyToFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    edit::Editor& editor = editorOf(width, height, state.range(2) != 0);
+    int tile = 0;
+    for (auto _ : state) {
+        tile = tile == Flame ? Floor : Flame;
+        testconsole::key('0' + tile);
+        editor.handleKey(console::readKey());
+        editor.draw();
+    }
+    if (editor.model().type(1, 1) != tile) state.SkipWithError("the key changed nothing");
+    state.SetLabel(std::to_string(width) + "x" + std::to_string(height) +
+                   (state.range(2) != 0 ? " game view" : " plan"));
+}
+
+void analysis(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const edit::Model m = room(size, size);
+    for (auto _ : state) {
+        edit::Verdict verdict;
+        verdict.update(m, true);
+        benchmark::DoNotOptimize(verdict.route().steps);
+        if (!verdict.route().found) state.SkipWithError("no best path");
+    }
+    state.SetLabel(std::to_string(size) + "x" + std::to_string(size));
+}
+
+BENCHMARK(keyToFrame)
+    ->Args({16, 8, 0})
+    ->Args({200, 200, 0})
+    ->Args({2000, 2000, 0})
+    ->Args({2000, 2000, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) {
+        return *std::max_element(v.begin(), v.end());
+    });
+BENCHMARK(analysis)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,142 @@
+"""The level editor, labyrinth-edit, in a real terminal: a level made from nothing, painted,
+saved, play-tested in the game to its exit, and the file on disk played by the game itself."""
+
+import os
+
+from game import BIN, WRAPPER, Game, level_drawn, start_level
+from harness import Pane, case, check, shquote
+from harness.labyrinth import COLUMNS, PAUSE, PROMPT, ROWS
+
+EDITOR = os.path.join(os.path.dirname(BIN), "labyrinth-edit")
+
+
+class Program(Game):
+    """A program through the game's wrapper (its exit status and the terminal it leaves) in a
+    scratch folder holding the given files; with a file name, labyrinth-edit on it with the game
+    beside it for play-tests, otherwise the game."""
+
+    def __init__(self, run, files, edit=None):
+        self.viewer = None
+        self.tmp = run.folder("case")
+        self.dir = os.path.join(self.tmp, "game")
+        self.out = os.path.join(self.tmp, "out")
+        os.mkdir(self.out)
+        os.mkdir(self.dir)
+        for name, content in files.items():
+            with open(os.path.join(self.dir, name), "wb") as f:
+                f.write(content)
+        program = BIN
+        if edit:
+            program = os.path.join(self.tmp, "edit.sh")
+            with open(program, "w") as f:
+                f.write("#!/bin/sh\nLABYRINTH_GAME=%s exec %s %s\n"
+                        % (shquote(BIN), shquote(EDITOR), shquote(edit)))
+            os.chmod(program, 0o755)
+        command = " ".join(shquote(a) for a in [WRAPPER, self.out, self.dir, program, ""])
+        Pane.__init__(self, run, command, COLUMNS, ROWS, name=run.unique("case"))
+
+
+def row_text(screen, row):
+    return screen.line(row).rstrip()
+
+
+@case("editor: a new level painted, saved, play-tested to the exit, quit; the game plays the file")
+def _(run):
+    with Program(run, {}, edit="new.txt") as editor:
+        editor.wait(lambda s: s.line(0).startswith("new.txt *  16 x 8"), "the new level")
+        check(row_text(editor.capture(), 2) == "#S.............#", "the start in the room")
+        # A room of 6 x 3 kept from the top left, then a way over two flames to an exit.
+        editor.keys("r", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace")
+        editor.type("6 3")
+        editor.keys("Enter")
+        editor.wait(lambda s: s.line(0).startswith("new.txt *  6 x 3"), "the resized level")
+        editor.keys("Right", "2", "Right", "2", "Right", "4")
+        screen = editor.wait(lambda s: row_text(s, 2) == "#S^^E.", "the painted way")
+        editor.wait(lambda s: "best path 5 steps" in s.line(23), "the verdict for the way")
+        editor.keys("C-s")  # Ctrl-S reaches the editor: the terminal's flow control is off
+        editor.wait(lambda s: "saved new.txt" in s.line(24), "the save")
+        path = os.path.join(editor.dir, "new.txt")
+        with open(path, "rb") as f:
+            saved = f.read()
+        check(saved == b"6\n3\n111111102240100000\n1 1\n\n", "the file holds %r" % saved)
+
+        # Play-test: the game in the same terminal, to its exit and its YOU WIN banner.
+        editor.keys("p")
+        editor.wait_text(0, 0, PROMPT)
+        editor.keys("Enter")
+        editor.wait(level_drawn, "the play-tested level", 12)
+        editor.keys("Right", "Right", "Right")
+        editor.wait(lambda s: any(PAUSE.rstrip() in s.line(r) for r in range(ROWS)),
+                    "the YOU WIN banner's pause")
+        editor.keys("Space")
+        editor.wait(lambda s: "play-test over (the game ended with 0)" in s.line(24),
+                    "the editor back after the game")
+        check(row_text(editor.capture(), 2) == "#S^^E.", "the level as it was after play-test")
+        editor.keys("q")
+        check(editor.exit_status() == 0, "the editor's exit status")
+        editor.check_restored("quitting the editor")
+
+    # The game itself on the saved file.
+    with Program(run, {"initialator.txt": b"1\nnew.txt\n", "new.txt": saved}) as game:
+        start_level(game)
+        game.keys("Right", "Right", "Right")
+        game.wait(lambda s: any(PAUSE.rstrip() in s.line(r) for r in range(ROWS)),
+                  "YOU WIN in the game")
+        game.keys("Space")
+        check(game.exit_status() == 0, "the game's exit status")
+
+
+@case("editor: a hang-up writes the unsaved level to a recovery file, offered on the next start")
+def _(run):
+    level = b"4\n1\n1040\n0 0\ncap\n"
+    with Program(run, {"level.txt": level}, edit="level.txt") as editor:
+        editor.wait(lambda s: s.line(0).startswith("level.txt  4 x 1"), "the level")
+        editor.keys("Right", "2")
+        editor.wait(lambda s: s.line(0).startswith("level.txt *"), "the change")
+        editor.wait_display("#{mouse_any_flag}", "1", "mouse reporting on in the editor")
+        os.kill(editor.pid(), 1)
+        check(editor.exit_status() == 129, "the exit status after SIGHUP")
+        editor.check_restored("SIGHUP")
+        editor.wait_display("#{mouse_any_flag}", "0", "mouse reporting off after SIGHUP")
+        with open(os.path.join(editor.dir, "level.txt"), "rb") as f:
+            check(f.read() == level, "the level file itself is untouched")
+        with open(os.path.join(editor.dir, "level.txt.recovery"), "rb") as f:
+            recovered = f.read()
+        check(recovered == b"4\n1\n1240\n0 0\ncap\n", "the recovery file holds %r" % recovered)
+        files = {"level.txt": level, "level.txt.recovery": recovered}
+    with Program(run, files, edit="level.txt") as again:
+        again.wait(lambda s: "Restore it?" in s.line(24), "the offer to restore")
+        again.keys("y")
+        again.wait(lambda s: s.line(1).rstrip() == "S^E.", "the restored level")
+        again.keys("w")
+        again.wait(lambda s: "saved level.txt" in s.line(24), "the save")
+        check(not os.path.exists(os.path.join(again.dir, "level.txt.recovery")),
+              "the recovery file is gone once saved")
+        again.keys("q")
+        check(again.exit_status() == 0, "the editor's exit status")
+
+
+@case("editor: the level list of a folder, a level opened from it and one added")
+def _(run):
+    files = {"initialator.txt": b"2\na.txt\nb.txt\n", "a.txt": b"5\n1\n02240\n0 0\nA\n",
+             "b.txt": b"3\n1\n000\n0 0\nB\n"}
+    with Program(run, files, edit=".") as lister:
+        screen = lister.wait(lambda s: "2 levels" in s.line(0), "the level list")
+        check("needs 11 hp" in screen.line(2) and "100 -> 90" in screen.line(2),
+              "level 1's verdict and hit points: %r" % screen.line(2))
+        check("no exit" in screen.line(3), "level 2's verdict: %r" % screen.line(3))
+        lister.keys("Down", "Enter")
+        lister.wait(lambda s: s.line(0).startswith("b.txt  3 x 1"), "b.txt in the editor")
+        lister.keys("Right", "Right", "4", "w")
+        lister.wait(lambda s: "saved b.txt" in s.line(24), "the save")
+        lister.keys("q")
+        lister.wait(lambda s: "needs 1 hp" in s.line(3), "the list again, with b.txt's verdict")
+        lister.keys("a")
+        lister.type("c.txt")
+        lister.keys("Enter", "w")
+        lister.wait(lambda s: "wrote" in s.line(24), "the list written")
+        with open(os.path.join(lister.dir, "initialator.txt"), "rb") as f:
+            written = f.read()
+        check(written == b"3\na.txt\nb.txt\nc.txt\n", "the list holds %r" % written)
+        lister.keys("q")
+        check(lister.exit_status() == 0, "the editor's exit status")

@@ -1,0 +1,434 @@
+// The editor's screens: the plan (one cell a tile), the game view (the game's own drawing of the
+// tiles around the cursor), the status area, the prompts and the help screen.
+#include <algorithm>
+
+#include "console/console.h"
+#include "editor.h"
+#include "level/level.h"
+#include "level/tile.h"
+#include "player/player.h"
+#include "tile_names.h"
+
+namespace edit {
+
+namespace {
+
+constexpr int kPlanTop = 1;    // the plan's first row; row 0 is the title
+constexpr int kPlanRows = 19;  // then the caption's row and the status area
+constexpr int kGameColumns = kViewColumns * kTileSize;  // 36: the game's view
+constexpr int kPanel = kGameColumns + 2;                // the game view's status column
+
+constexpr std::uint16_t kText = 7;
+constexpr std::uint16_t kBright = 15;
+constexpr std::uint16_t kTitle = 0x1F;  // bright white on blue
+constexpr std::uint16_t kError = 12;
+constexpr std::uint16_t kWarning = 14;
+constexpr std::uint16_t kGood = 10;
+constexpr std::uint16_t kCursor = 0xB0;     // black on bright cyan
+constexpr std::uint16_t kSelection = 0x3F;  // bright white on cyan
+constexpr std::uint16_t kInUse = 0x70;      // black on grey
+constexpr std::uint16_t kCut = 0x4F;        // what the game cuts from a caption
+
+struct Glyph {
+    char c;
+    std::uint16_t attribute;
+};
+
+// The plan's characters, those of labyrinth-check --show.
+Glyph tileGlyph(std::int32_t type) {
+    switch (type) {
+        case Floor:
+            return {'.', 8};
+        case Wall:
+            return {'#', 119};
+        case Flame:
+            return {'^', 12};
+        case SecretWall:
+            return {'=', 120};
+        case Exit:
+            return {'E', 9};
+        case PlayerMark:
+            return {'P', 14};
+        case Medkit:
+            return {'+', 244};
+        default:
+            return {'?', 8};
+    }
+}
+
+const char* paletteName(std::int32_t type) {
+    switch (type) {
+        case Floor:
+            return "floor";
+        case Wall:
+            return "wall";
+        case Flame:
+            return "flame";
+        case SecretWall:
+            return "secret";
+        case Exit:
+            return "exit";
+        default:
+            return "medkit";
+    }
+}
+
+// Text at a place, cut to at most `width` bytes (each byte is at most one cell), so that nothing
+// wraps. Control characters reach the screen model as characters and are shown as stand-ins.
+void text(int column, int row, std::uint16_t attribute, std::string_view s, int width) {
+    if (width <= 0 || column >= console::kColumns) return;
+    width = std::min(width, console::kColumns - column);
+    console::setCursorPosition({static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)});
+    console::setTextAttribute(attribute);
+    console::write(s.substr(0, static_cast<std::size_t>(width)));
+}
+
+void glyph(int column, int row, char c, std::uint16_t attribute) {
+    console::setCursorPosition({static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)});
+    console::setTextAttribute(attribute);
+    console::write(std::string_view(&c, 1));
+}
+
+// Lines of at most width bytes, broken at blanks where possible.
+std::vector<std::string> wrap(const std::string& s, std::size_t width) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < s.size()) {
+        std::size_t length = std::min(width, s.size() - at);
+        if (at + length < s.size()) {
+            const std::size_t blank = s.rfind(' ', at + length);
+            if (blank != std::string::npos && blank > at) length = blank - at;
+        }
+        lines.push_back(s.substr(at, length));
+        at += length;
+        while (at < s.size() && s[at] == ' ') ++at;
+    }
+    return lines;
+}
+
+int wrapped(int column, int row, int lastRow, std::uint16_t attribute, const std::string& s,
+            int width) {
+    for (const std::string& line : wrap(s, static_cast<std::size_t>(width))) {
+        if (row > lastRow) break;
+        text(column, row++, attribute, line, width);
+    }
+    return row;
+}
+
+std::string position(check::Square s) {
+    std::string out = "(";
+    out += std::to_string(s.x);
+    out += ", ";
+    out += std::to_string(s.y);
+    out += ')';
+    return out;
+}
+
+}  // namespace
+
+std::string Editor::staleNote() const {
+    if (verdict_.analysing()) return "(stale: analysing the level)";
+    return "(stale: analysed when typing pauses)";
+}
+
+int Editor::mapRows() const {
+    return view_ == View::Plan ? kPlanRows : kViewRows;
+}
+int Editor::mapColumns() const {
+    return console::kColumns;
+}
+
+void Editor::draw() {
+    console::setTextAttribute(kText);
+    console::clearScreen();
+    if (prompt_ == Prompt::Help) return drawHelp();
+    if (prompt_ == Prompt::Notes) return drawNotes();
+    if (view_ == View::Plan)
+        drawPlan();
+    else
+        drawGame();
+}
+
+void Editor::drawPalette(int column, int row) {
+    // Each tile as its digit, its plan character and its name; the one in use stands out.
+    for (std::int32_t t : kPalette) {
+        const Glyph g = tileGlyph(t);
+        const std::uint16_t attribute = t == tile_ ? kInUse : kText;
+        text(column, row, attribute, std::to_string(t) + " ", 2);
+        glyph(column + 2, row, g.c, g.attribute);
+        const std::string name = std::string(" ") + paletteName(t);
+        text(column + 3, row, attribute, name, 10);
+        column += 3 + static_cast<int>(name.size()) + 2;
+    }
+}
+
+void Editor::drawPlan() {
+    const check::Grid& g = model_.grid();
+    // Scroll so that the cursor stays on the plan.
+    const int columns = mapColumns();
+    if (cursor_.x < planLeft_) planLeft_ = cursor_.x;
+    if (cursor_.x >= planLeft_ + columns) planLeft_ = cursor_.x - columns + 1;
+    if (cursor_.y < planTop_) planTop_ = cursor_.y;
+    if (cursor_.y >= planTop_ + kPlanRows) planTop_ = cursor_.y - kPlanRows + 1;
+    planLeft_ = std::max(0, std::min(planLeft_, std::max(0, g.width - columns)));
+    planTop_ = std::max(0, std::min(planTop_, std::max(0, g.height - kPlanRows)));
+
+    std::string title = path_ + (model_.modified() ? " *" : "") + "  " + std::to_string(g.width) +
+                        " x " + std::to_string(g.height) + "  plan";
+    text(0, 0, kTitle, std::string(console::kColumns, ' '), console::kColumns);
+    text(0, 0, kTitle, title, console::kColumns);
+
+    const Rect selection = Rect::spanning(mark_, cursor_);
+    for (int row = 0; row < kPlanRows; ++row) {
+        const std::int32_t y = planTop_ + row;
+        if (y >= g.height || g.types.empty()) break;
+        for (int column = 0; column < columns; ++column) {
+            const std::int32_t x = planLeft_ + column;
+            if (x >= g.width) break;
+            const std::int32_t type = g.type(x, y);
+            Glyph out = tileGlyph(type);
+            if (showPath_ && verdict_.onPath(x, y) && type != Exit && type != Medkit)
+                out = type == Flame        ? Glyph{'x', 78}
+                      : type == SecretWall ? Glyph{'=', 126}
+                                           : Glyph{'o', 14};
+            if (x == g.startX && y == g.startY) out = {'S', 224};
+            if (marking_ && x >= selection.left && x <= selection.right && y >= selection.top &&
+                y <= selection.bottom)
+                out.attribute = kSelection;
+            if (x == cursor_.x && y == cursor_.y) out.attribute = kCursor;
+            glyph(column, kPlanTop + row, out.c, out.attribute);
+        }
+    }
+
+    // The caption as the level screen shows it, then the status area: palette and modes, the
+    // square under the cursor, the verdict, a message.
+    text(0, kPlanTop + kPlanRows, kBright, "\"" + model_.caption() + "\"", console::kColumns);
+    const int status = kPlanTop + kPlanRows + 1;
+    drawPalette(0, status);
+    std::string modes;
+    if (drawing_) modes += " DRAW";
+    if (marking_) modes += " RECT";
+    if (!clip_.empty()) modes += " CLIP";
+    text(80 - static_cast<int>(modes.size()), status, kWarning, modes, 20);
+
+    std::string where = position(cursor_);
+    if (model_.inside(cursor_.x, cursor_.y))
+        (where += ' ') += tileName(g.type(cursor_.x, cursor_.y));
+    (where += "  start ") += position(model_.start());
+    text(0, status + 1, kText, where, console::kColumns);
+
+    std::string verdictLine;
+    std::uint16_t verdictAttribute = kGood;
+    if (!verdict_.findings().empty()) {
+        const Finding& f = verdict_.findings().front();
+        verdictLine = std::string(f.error ? "error: " : "warning: ") + f.text;
+        verdictAttribute = f.error ? kError : kWarning;
+        if (verdict_.findings().size() > 1)
+            verdictLine += " (+" + std::to_string(verdict_.findings().size() - 1) + ")";
+    } else {
+        verdictLine = verdict_.summary();
+    }
+    if (!verdict_.valid()) {
+        verdictLine = staleNote();
+        verdictAttribute = 8;
+    } else if (verdict_.stale(model_)) {
+        verdictLine = staleNote() + ": " + verdictLine;
+        verdictAttribute = 8;
+    }
+    text(0, status + 2, verdictAttribute, verdictLine, console::kColumns);
+    if (prompt_ != Prompt::None)
+        drawPrompt(status + 3);
+    else
+        text(0, status + 3, kText, message_.empty() ? "? help" : message_, console::kColumns);
+}
+
+void Editor::drawGame() {
+    const check::Grid& g = model_.grid();
+    // The viewport as the game keeps it for a player walking where the cursor goes: the level's
+    // own scrolling rule, run on a level that holds only the view.
+    Player player;
+    player.x = cursor_.x;
+    player.y = cursor_.y;
+    player.frame = playerFrame_;
+    {
+        Level scroller;
+        if (viewPlaced_) {
+            scroller.viewLeft = viewLeft_;
+            scroller.viewRight = viewRight_;
+            scroller.viewTop = viewTop_;
+            scroller.viewBottom = viewBottom_;
+        }
+        scroller.setPlayer(player);
+        scroller.scrollView();
+        viewLeft_ = scroller.viewLeft;
+        viewRight_ = scroller.viewRight;
+        viewTop_ = scroller.viewTop;
+        viewBottom_ = scroller.viewBottom;
+        viewPlaced_ = true;
+    }
+    // The tiles inside the view, copied into a level of their own so that a huge map costs no
+    // more than a small one; the game's drawing code draws it.
+    const std::int32_t left = std::max(viewLeft_, 0), top = std::max(viewTop_, 0);
+    const std::int32_t right = std::min(viewRight_, g.width - 1);
+    const std::int32_t bottom = std::min(viewBottom_, g.height - 1);
+    Level window;
+    if (!g.types.empty() && right >= left && bottom >= top) {
+        window.width = right - left + 1;
+        window.height = bottom - top + 1;
+        window.tileCount = std::int64_t{window.width} * window.height;
+        window.tiles.reset(new Tile[static_cast<std::size_t>(window.tileCount)]);
+        for (std::int32_t y = top; y <= bottom; ++y)
+            for (std::int32_t x = left; x <= right; ++x) {
+                Tile& tile =
+                    window.tiles[static_cast<std::size_t>(y - top) * window.width + (x - left)];
+                tile.setType(g.type(x, y));
+                tile.setSolid(g.type(x, y) == Wall);
+            }
+    } else {
+        window.width = 0;
+        window.height = 0;
+    }
+    window.viewLeft = viewLeft_ - left;
+    window.viewRight = viewRight_ - left;
+    window.viewTop = viewTop_ - top;
+    window.viewBottom = viewBottom_ - top;
+    window.clock = clock_;
+    window.clockTick = clockTick_;
+    player.x = cursor_.x - left;
+    player.y = cursor_.y - top;
+    window.setPlayer(player);
+    player.setLevel(window);
+    window.draw();
+    clock_ = window.clock;
+    clockTick_ = window.clockTick;
+    playerFrame_ = player.frame;
+
+    // The status column on the right of the view.
+    const int width = console::kColumns - kPanel;
+    text(kPanel, 0, kTitle, std::string(static_cast<std::size_t>(width), ' '), width);
+    text(kPanel, 0, kTitle,
+         path_ + (model_.modified() ? " *" : "") + "  " + std::to_string(g.width) + " x " +
+             std::to_string(g.height),
+         width);
+    text(kPanel, 1, kText, "game view: the player stands on the cursor", width);
+    int row = 3;
+    for (std::int32_t t : kPalette) {
+        const Glyph gl = tileGlyph(t);
+        glyph(kPanel, row, gl.c, gl.attribute);
+        text(kPanel + 2, row++, t == tile_ ? kInUse : kText, std::to_string(t) + " " + tileName(t),
+             16);
+    }
+    std::string modes;
+    if (drawing_) modes += "DRAW ";
+    if (marking_) modes += "RECT ";
+    if (!clip_.empty()) modes += "CLIP";
+    text(kPanel + 20, 3, kWarning, modes, width - 20);
+    row += 1;
+    std::string where = position(cursor_);
+    if (model_.inside(cursor_.x, cursor_.y))
+        (where += ' ') += tileName(g.type(cursor_.x, cursor_.y));
+    text(kPanel, row++, kText, where, width);
+    std::string start = "start ";
+    start += position(model_.start());
+    text(kPanel, row++, kText, start, width);
+    row += 1;
+    for (const Finding& f : verdict_.findings())
+        row = wrapped(kPanel, row, 18, f.error ? kError : kWarning, f.text, width);
+    if (verdict_.findings().empty() && verdict_.valid())
+        row = wrapped(kPanel, row, 18, kGood, verdict_.summary(), width);
+    if (verdict_.stale(model_)) text(kPanel, row++, 8, staleNote(), width);
+    if (prompt_ == Prompt::None)
+        wrapped(kPanel, 20, 23, kText, message_.empty() ? "? help" : message_, width);
+    // The caption as the level screen shows it, below the view.
+    if (prompt_ != Prompt::None)
+        drawPrompt(24);
+    else
+        text(0, 24, kBright, "\"" + model_.caption() + "\"", console::kColumns);
+}
+
+void Editor::drawPrompt(int row) {
+    switch (prompt_) {
+        case Prompt::Caption: {
+            // The game keeps 58 characters; what it would cut is shown in red.
+            const std::string kept = line_.substr(0, std::min(line_.size(), kCaptionLimit));
+            const std::string cut = line_.size() > kCaptionLimit ? line_.substr(kCaptionLimit) : "";
+            text(0, row - 1, kWarning,
+                 "Caption: " + std::to_string(line_.size()) +
+                     " of 58 characters; Enter keeps it, Esc leaves it" +
+                     (cut.empty() ? "" : "; red is cut"),
+                 console::kColumns);
+            text(0, row, kBright, std::string(kCaptionLimit, ' '), console::kColumns);
+            text(0, row, kBright, kept, console::kColumns);
+            if (!cut.empty()) text(static_cast<int>(kCaptionLimit), row, kCut, cut, 22);
+            glyph(static_cast<int>(std::min(line_.size(), std::size_t{79})), row, ' ', kCursor);
+            return;
+        }
+        case Prompt::Resize:
+            text(0, row, kWarning, "New size, width and height (kept at the top left): " + line_,
+                 console::kColumns);
+            return;
+        case Prompt::QuitUnsaved:
+            text(0, row, kWarning,
+                 "The level has unsaved changes. Save them? y saves, n quits "
+                 "without saving, Esc goes back",
+                 console::kColumns);
+            return;
+        case Prompt::OverwriteChanged:
+            text(0, row, kError,
+                 "The file changed on disk since it was opened. Overwrite it? y / n",
+                 console::kColumns);
+            return;
+        case Prompt::Restore:
+            text(0, row, kWarning, "A recovery file of unsaved changes is here. Restore it? y / n",
+                 console::kColumns);
+            return;
+        default:
+            return;
+    }
+}
+
+void Editor::drawNotes() {
+    text(0, 0, kBright,
+         "What the game reads from " + path_ + " as it was opened:", console::kColumns);
+    int row = 2;
+    if (notes_.empty()) text(2, row, kText, "exactly the five lines the editor writes", 78);
+    for (const std::string& note : notes_)
+        row = wrapped(2, row, console::kRows - 3, kWarning, note, 78);
+    text(0, console::kRows - 1, kText, "saving writes what the game reads; any key goes back", 80);
+}
+
+void Editor::drawHelp() {
+    static constexpr const char* kHelp[] = {
+        "labyrinth-edit keys                                      any key goes back",
+        "",
+        "  cursor keys      move;   PgUp PgDn a screen up or down;   Home End the row's ends",
+        "  0 1 2 3 4 6      put floor, wall, flame, secret wall, exit, medkit",
+        "  d                draw mode: moving paints the tile in use (d again ends it)",
+        "  m                mark a corner; move; then a digit fills the rectangle,",
+        "                   o outlines it, y copies it, x cuts it, Esc ends",
+        "  P  Ctrl-V        paste what was copied, its top left on the cursor",
+        "  f                flood-fill the region of like tiles with the tile in use",
+        "  s                put the start square on the cursor",
+        "  c                edit the caption (the game shows 58 characters)",
+        "  r                resize (the map stays at the top left)",
+        "  u  U             undo, redo: every change back to the opened level",
+        "  v                show the best path on the plan",
+        "  Tab              plan view / game view (as the game draws it)",
+        "  w  Ctrl-S        save",
+        "  p                play-test the level in the game",
+        "  q                quit (asks when there are unsaved changes)",
+        "  n                what the game made of the file as it was opened",
+        "  ?  F1            this help",
+        "",
+        "  mouse: click or drag on the plan to paint the tile in use",
+        "  plan: . floor  # wall  ^ flame  = secret wall  E exit  + medkit",
+        "        S start  o x = best path  P player mark  ? not a tile",
+    };
+    int row = 0;
+    for (const char* line : kHelp) {
+        text(0, row, row == 0 ? kBright : kText, line, console::kColumns);
+        ++row;
+    }
+}
+
+}  // namespace edit

@@ -1,0 +1,32 @@
+// A level file to and from the model: read with exactly the game's reader, written in the five
+// lines the game reads back into the same grid, start square and caption.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model.h"
+
+namespace edit {
+
+struct Loaded {
+    Model model;
+    bool crlf = false;  // the file's line ends, kept on saving
+    // Where the game reads the file differently from its text, one line each. Empty when the
+    // file is exactly what the editor would write.
+    std::vector<std::string> notes;
+    bool tooLarge = false;  // more cells than the editor holds: model is empty
+};
+
+// The game's reading of a level file's bytes.
+Loaded readLevel(const std::string& bytes);
+
+// The five lines: width, height, map, start column and row, caption.
+std::string writeLevel(const Model& model, bool crlf);
+
+// What a save must change so that the game reads back exactly the level shown: a map whose
+// last character would be a carriage return before the line end, a caption ending in one. Fixes
+// the model in place (one step of the history) and says what it did; empty when nothing.
+std::string makeWritable(Model& model);
+
+}  // namespace edit

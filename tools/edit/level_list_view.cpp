@@ -1,0 +1,322 @@
+#include "level_list_view.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "console/console.h"
+#include "console/editor_input.h"
+#include "console/input_file.h"
+#include "level/level_list.h"
+#include "level/text_reader.h"
+#include "level_io.h"
+
+namespace edit {
+
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kBackspace = 8;
+constexpr int kUp = 72, kDown = 80;
+constexpr int kListTop = 2;
+constexpr int kListRows = 18;
+
+constexpr std::uint16_t kText = 7;
+constexpr std::uint16_t kTitle = 0x1F;
+constexpr std::uint16_t kSelected = 0x70;
+constexpr std::uint16_t kError = 12;
+constexpr std::uint16_t kGood = 10;
+constexpr std::uint16_t kWarning = 14;
+
+void text(int column, int row, std::uint16_t attribute, std::string_view s) {
+    const int width = console::kColumns - column;
+    if (width <= 0) return;
+    console::setCursorPosition({static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)});
+    console::setTextAttribute(attribute);
+    console::write(s.substr(0, static_cast<std::size_t>(width)));
+}
+
+std::string readBytes(const std::string& path, bool& opened) {
+    console::InputFile in;
+    opened = in.open(path.c_str());
+    if (!opened) return {};
+    std::ostringstream out;
+    out << in.stream().rdbuf();
+    return out.str();
+}
+
+}  // namespace
+
+std::string refuseName(const std::string& name) {
+    if (name.empty()) return "a level needs a file name";
+    if (name.size() > static_cast<std::size_t>(kLevelNameFieldSize - 1))
+        return "the name has " + std::to_string(name.size()) +
+               " characters: the game reads at most 18 of a level's file name";
+    if (name.front() == ' ' || name.back() == ' ')
+        return "a name starting or ending with a blank is hard to tell from another";
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F) return "a file name of control characters cannot be shown";
+    return {};
+}
+
+LevelListView::LevelListView(std::string folder) : folder_(std::move(folder)) {
+    bool opened = false;
+    const std::string bytes = readBytes(listPath(), opened);
+    stamp_ = console::fileStamp(listPath());
+    if (!opened && stamp_.exists) {
+        unreadable_ = true;
+        message_ = listPath() + " is there but does not open as a file: it is not written";
+    } else if (!opened) {
+        message_ =
+            "no level list here yet: a adds a level, w writes " + std::string(kLevelListFile);
+    } else {
+        const std::size_t lf = bytes.find('\n');
+        crlf_ = lf != std::string::npos && lf > 0 && bytes[lf - 1] == '\r';
+        std::istringstream in(bytes);
+        TextReader reader(in);
+        const LevelList list = readLevelList(reader);
+        for (std::int32_t i = 0; i < list.count; ++i) {
+            ListEntry entry;
+            entry.name = list.names[i].text;
+            entries_.push_back(std::move(entry));
+        }
+        message_ = "Enter opens a level; ? for the keys";
+    }
+    refresh();
+}
+
+std::string LevelListView::listPath() const {
+    return (std::filesystem::path(folder_) / kLevelListFile).lexically_normal().string();
+}
+
+void LevelListView::refresh() {
+    int hp = check::kMaxHp;
+    bool chain = true;
+    for (ListEntry& entry : entries_) {
+        entry.playable = false;
+        entry.hpIn = chain ? hp : 0;
+        bool opened = false;
+        const std::string bytes =
+            entry.name.empty()
+                ? std::string()
+                : readBytes(
+                      (std::filesystem::path(folder_) / entry.name).lexically_normal().string(),
+                      opened);
+        if (!opened) {
+            entry.verdict = entry.name.empty()
+                                ? "no name: the game shows \"File didn't open\""
+                                : "does not open: the game shows \"File didn't open\"";
+            chain = false;
+            continue;
+        }
+        const Loaded loaded = readLevel(bytes);
+        if (loaded.tooLarge) {
+            entry.verdict = "too large to check";
+            chain = false;
+            continue;
+        }
+        const check::Grid& g = loaded.model.grid();
+        if (g.types.empty()) {
+            entry.verdict = "no cells: cannot be finished";
+            chain = false;
+            continue;
+        }
+        const check::Playability play = check::analyse(g);
+        if (!play.hasExit) {
+            entry.verdict = "no exit";
+        } else if (!play.reachable) {
+            entry.verdict = "no exit can be reached";
+        } else if (play.leastHp > check::kMaxHp) {
+            entry.verdict = "the exit cannot be reached alive";
+        } else {
+            entry.playable = true;
+            entry.verdict = "needs " + std::to_string(play.leastHp) + " hp";
+            if (chain && hp >= play.leastHp) {
+                const check::Route route = check::bestRoute(g, hp);
+                entry.hpOut = route.hpAtExit;
+                hp = route.hpAtExit;
+            } else if (chain) {
+                entry.verdict += ", but arrives with " + std::to_string(hp);
+                chain = false;
+            }
+        }
+        if (!entry.playable) chain = false;
+    }
+}
+
+bool LevelListView::save() {
+    std::string error;
+    if (unreadable_) {
+        message_ = "not written: " + listPath() + " does not open as a file";
+        return false;
+    }
+    if (console::fileStamp(listPath()) != stamp_) {
+        message_ = "not written: the level list changed on disk since it was read";
+        return false;
+    }
+    const char* end = crlf_ ? "\r\n" : "\n";
+    std::string out = std::to_string(entries_.size()) + end;
+    for (const ListEntry& e : entries_) out += e.name + end;
+    if (!console::saveAtomically(listPath(), out, error)) {
+        message_ = "not written: " + error;
+        return false;
+    }
+    stamp_ = console::fileStamp(listPath());
+    modified_ = false;
+    message_ = "wrote " + listPath();
+    return true;
+}
+
+void LevelListView::handleKey(int code) {
+    if (code == console::kKeyPrefixKeypad || code == console::kKeyPrefixExtended) {
+        const int second = console::readKey();
+        if (prompt_ != Prompt::None) return;
+        if (second == console::kMouseCode && code == console::kKeyPrefixKeypad) {
+            for (int i = 0; i < 3; ++i) console::readKey();
+            return;
+        }
+        if (second == kUp && selected_ > 0) --selected_;
+        if (second == kDown && selected_ + 1 < entries_.size()) ++selected_;
+        return;
+    }
+    if (prompt_ != Prompt::None) return promptKey(code);
+    key(code);
+}
+
+void LevelListView::key(int code) {
+    switch (code) {
+        case kEnter:
+            if (entries_.empty()) return;
+            if (!refuseName(entries_[selected_].name).empty()) {
+                message_ = refuseName(entries_[selected_].name);
+                return;
+            }
+            if (openLevel) {
+                const std::string error =
+                    openLevel((std::filesystem::path(folder_) / entries_[selected_].name)
+                                  .lexically_normal()
+                                  .string());
+                message_ = error.empty() ? "back from " + entries_[selected_].name : error;
+            }
+            refresh();
+            return;
+        case 'a':
+            prompt_ = Prompt::Name;
+            line_.clear();
+            return;
+        case 'x':
+            if (entries_.empty()) return;
+            message_ = "removed " + entries_[selected_].name + " from the list (the file stays)";
+            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(selected_));
+            if (selected_ > 0 && selected_ >= entries_.size()) --selected_;
+            modified_ = true;
+            refresh();
+            return;
+        case '[':
+        case ']': {
+            const bool up = code == '[';
+            if (entries_.size() < 2 || (up && selected_ == 0) ||
+                (!up && selected_ + 1 >= entries_.size()))
+                return;
+            const std::size_t other = up ? selected_ - 1 : selected_ + 1;
+            std::swap(entries_[selected_], entries_[other]);
+            selected_ = other;
+            modified_ = true;
+            refresh();
+            return;
+        }
+        case 'w':
+        case 19:
+            save();
+            return;
+        case 'q':
+            if (modified_) {
+                prompt_ = Prompt::QuitUnsaved;
+                return;
+            }
+            done_ = true;
+            return;
+        default:
+            return;
+    }
+}
+
+void LevelListView::promptKey(int code) {
+    if (prompt_ == Prompt::QuitUnsaved) {
+        if (code == 'y' || code == 'Y') {
+            prompt_ = Prompt::None;
+            if (save()) done_ = true;
+        } else if (code == 'n' || code == 'N') {
+            done_ = true;
+        } else if (code == kEscape) {
+            prompt_ = Prompt::None;
+        }
+        return;
+    }
+    if (code == kEscape) {
+        prompt_ = Prompt::None;
+        return;
+    }
+    if (code == kBackspace) {
+        if (!line_.empty()) line_.pop_back();
+        return;
+    }
+    if (code == kEnter) {
+        const std::string why = refuseName(line_);
+        if (!why.empty()) {
+            message_ = "refused: " + why;
+            return;
+        }
+        prompt_ = Prompt::None;
+        const std::size_t at = entries_.empty() ? 0 : selected_ + 1;
+        ListEntry entry;
+        entry.name = line_;
+        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+        selected_ = at;
+        modified_ = true;
+        message_ = "added " + line_ + ": Enter opens it (a new file is made on its first save)";
+        refresh();
+        return;
+    }
+    if (code < 0x20 || code == 0x7F || code > 0xFF) return;
+    if (line_.size() < 40) line_ += static_cast<char>(code);
+}
+
+void LevelListView::draw() {
+    console::setTextAttribute(kText);
+    console::clearScreen();
+    text(0, 0, kTitle, std::string(console::kColumns, ' '));
+    text(0, 0, kTitle,
+         listPath() + (modified_ ? " *" : "") + "  " + std::to_string(entries_.size()) + " levels");
+    text(0, 1, kText, "  #  file               verdict                              hp in  out");
+    const std::size_t first = selected_ >= kListRows ? selected_ - kListRows + 1 : 0;
+    for (std::size_t i = first; i < entries_.size() && i < first + kListRows; ++i) {
+        const ListEntry& e = entries_[i];
+        const int row = kListTop + static_cast<int>(i - first);
+        std::string number = std::to_string(i + 1);
+        number.insert(0, number.size() < 3 ? 3 - number.size() : 0, ' ');
+        std::string name = e.name.substr(0, 18);
+        name.resize(19, ' ');
+        std::string verdict = e.verdict.substr(0, 36);
+        verdict.resize(37, ' ');
+        const std::uint16_t attribute = i == selected_ ? kSelected : kText;
+        text(0, row, attribute, number + "  " + name);
+        text(24, row, i == selected_ ? kSelected : (e.playable ? kGood : kError), verdict);
+        if (e.playable && e.hpOut > 0)
+            text(61, row, attribute, std::to_string(e.hpIn) + " -> " + std::to_string(e.hpOut));
+    }
+    if (entries_.size() < 3)
+        text(0, 21, kWarning,
+             "fewer than three levels: the passwords opal and wren start levels 2 "
+             "and 3");
+    text(0, 22, kText, "Enter open  a add  x remove  [ ] move up/down  w write list  q quit");
+    if (prompt_ == Prompt::Name)
+        text(0, 24, kWarning, "New level's file name (at most 18 characters): " + line_);
+    else if (prompt_ == Prompt::QuitUnsaved)
+        text(0, 24, kWarning, "The list has unsaved changes. Write it? y / n, Esc goes back");
+    else
+        text(0, 24, kText, message_);
+}
+
+}  // namespace edit

@@ -1,0 +1,65 @@
+// The level list of a folder (initialator.txt): every level with its verdict and the hit points a
+// fresh player carries from level to level, and keys to open, add, remove and reorder levels.
+// The list is written back in its counted format.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/files.h"
+
+namespace edit {
+
+struct ListEntry {
+    std::string name;
+    std::string verdict;  // what the checker's analysis says of the level
+    bool playable = false;
+    int hpIn = 0;   // a fresh player on the best paths of the levels before arrives with this
+    int hpOut = 0;  // and leaves with this
+};
+
+class LevelListView {
+public:
+    // folder: where initialator.txt and its levels are.
+    explicit LevelListView(std::string folder);
+
+    void handleKey(int code);
+    void draw();
+    bool done() const { return done_; }
+
+    // Opens a level in the editor and returns when the author leaves it, with an error text when
+    // it could not open the level. Set by the program.
+    std::function<std::string(const std::string& levelPath)> openLevel;
+
+    const std::vector<ListEntry>& entries() const { return entries_; }
+    std::size_t selected() const { return selected_; }
+    const std::string& message() const { return message_; }
+    bool modified() const { return modified_; }
+    bool save();
+    // Reads every level again and works out the chain of hit points.
+    void refresh();
+
+private:
+    enum class Prompt { None, Name, QuitUnsaved };
+    void key(int code);
+    void promptKey(int code);
+    std::string listPath() const;
+
+    std::string folder_;
+    std::vector<ListEntry> entries_;
+    std::size_t selected_ = 0;
+    bool crlf_ = false;
+    bool unreadable_ = false;  // something is there that is no regular file: never replaced
+    bool modified_ = false;
+    bool done_ = false;
+    console::FileStamp stamp_;
+    std::string message_;
+    Prompt prompt_ = Prompt::None;
+    std::string line_;
+};
+
+// Why a level name cannot go into the list, or an empty text when it can.
+std::string refuseName(const std::string& name);
+
+}  // namespace edit

@@ -1,0 +1,246 @@
+#include "model.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "level/tile.h"
+
+namespace edit {
+
+Rect Rect::spanning(check::Square a, check::Square b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+Model::Model(check::Grid grid, std::string caption)
+    : grid_(std::move(grid)), caption_(std::move(caption)) {
+    if (caption_.size() > kCaptionLimit) caption_.resize(kCaptionLimit);
+}
+
+Model Model::fresh(std::int32_t width, std::int32_t height) {
+    check::Grid grid;
+    grid.width = width;
+    grid.height = height;
+    grid.types.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Floor);
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            if (x == 0 || y == 0 || x == width - 1 || y == height - 1)
+                grid.types[static_cast<std::size_t>(y) * width + x] = Wall;
+    grid.startX = std::min(1, width - 1);
+    grid.startY = std::min(1, height - 1);
+    const std::int32_t exitX = std::max(0, width - 2), exitY = std::max(0, height - 2);
+    if (exitX != grid.startX || exitY != grid.startY)
+        grid.types[static_cast<std::size_t>(exitY) * width + exitX] = Exit;
+    return Model(std::move(grid));
+}
+
+std::int32_t& Model::at(std::int32_t x, std::int32_t y) {
+    return grid_.types[static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_.width) +
+                       static_cast<std::size_t>(x)];
+}
+
+std::uint64_t Model::state() const {
+    return undone_ < history_.size() ? history_[history_.size() - 1 - undone_].id : 0;
+}
+
+void Model::openStep(check::Square where) {
+    if (stepOpen_) return;
+    pending_ = Step{};
+    pending_.where = where;
+    pending_.startBefore = pending_.startAfter = start();
+    pending_.captionBefore = pending_.captionAfter = caption_;
+    stepOpen_ = true;
+}
+
+bool Model::closeStep() {
+    if (!stepOpen_ || strokeDepth_ > 0) return false;
+    stepOpen_ = false;
+    const bool changed = !pending_.cells.empty() || pending_.resized ||
+                         pending_.startBefore != pending_.startAfter ||
+                         pending_.captionBefore != pending_.captionAfter;
+    if (!changed) return false;
+    // A new change ends the redo branch.
+    history_.resize(history_.size() - undone_);
+    undone_ = 0;
+    pending_.id = nextId_++;
+    history_.push_back(std::move(pending_));
+    pending_ = Step{};
+    return true;
+}
+
+void Model::record(std::int32_t x, std::int32_t y, std::int32_t type) {
+    std::int32_t& cell = at(x, y);
+    if (cell == type) return;
+    pending_.cells.push_back(
+        {static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_.width) + x, cell, type});
+    cell = type;
+    ++revision_;
+}
+
+void Model::beginStroke() {
+    ++strokeDepth_;
+}
+
+void Model::endStroke() {
+    if (strokeDepth_ > 0 && --strokeDepth_ == 0) closeStep();
+}
+
+bool Model::set(std::int32_t x, std::int32_t y, std::int32_t type) {
+    if (!inside(x, y)) return false;
+    openStep({x, y});
+    const bool changed = at(x, y) != type;
+    record(x, y, type);
+    closeStep();
+    return changed;
+}
+
+namespace {
+
+Rect clipTo(Rect r, const check::Grid& g) {
+    return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, g.width - 1),
+            std::min(r.bottom, g.height - 1)};
+}
+
+}  // namespace
+
+bool Model::fill(Rect r, std::int32_t type) {
+    if (!hasCells()) return false;
+    r = clipTo(r, grid_);
+    openStep({r.left, r.top});
+    for (std::int32_t y = r.top; y <= r.bottom; ++y)
+        for (std::int32_t x = r.left; x <= r.right; ++x) record(x, y, type);
+    return closeStep();
+}
+
+bool Model::outline(Rect r, std::int32_t type) {
+    if (!hasCells()) return false;
+    const Rect inner = clipTo(r, grid_);
+    openStep({inner.left, inner.top});
+    for (std::int32_t y = inner.top; y <= inner.bottom; ++y)
+        for (std::int32_t x = inner.left; x <= inner.right; ++x)
+            if (x == r.left || x == r.right || y == r.top || y == r.bottom) record(x, y, type);
+    return closeStep();
+}
+
+bool Model::floodFill(std::int32_t x, std::int32_t y, std::int32_t type) {
+    if (!inside(x, y)) return false;
+    const std::int32_t like = at(x, y);
+    if (like == type) return false;
+    openStep({x, y});
+    // An explicit stack: a region can hold millions of cells.
+    std::vector<check::Square> stack{{x, y}};
+    while (!stack.empty()) {
+        const check::Square s = stack.back();
+        stack.pop_back();
+        if (!grid_.inside(s.x, s.y) || at(s.x, s.y) != like) continue;
+        record(s.x, s.y, type);
+        stack.push_back({s.x + 1, s.y});
+        stack.push_back({s.x - 1, s.y});
+        stack.push_back({s.x, s.y + 1});
+        stack.push_back({s.x, s.y - 1});
+    }
+    return closeStep();
+}
+
+Clip Model::copy(Rect r) const {
+    Clip clip;
+    if (!hasCells()) return clip;
+    r = clipTo(r, grid_);
+    if (r.right < r.left || r.bottom < r.top) return clip;
+    clip.width = r.width();
+    clip.height = r.height();
+    clip.types.reserve(static_cast<std::size_t>(clip.width) * clip.height);
+    for (std::int32_t y = r.top; y <= r.bottom; ++y)
+        for (std::int32_t x = r.left; x <= r.right; ++x) clip.types.push_back(grid_.type(x, y));
+    return clip;
+}
+
+bool Model::paste(const Clip& clip, std::int32_t x, std::int32_t y) {
+    if (clip.empty() || !inside(x, y)) return false;
+    openStep({x, y});
+    for (std::int32_t cy = 0; cy < clip.height && y + cy < grid_.height; ++cy)
+        for (std::int32_t cx = 0; cx < clip.width && x + cx < grid_.width; ++cx)
+            record(x + cx, y + cy, clip.types[static_cast<std::size_t>(cy) * clip.width + cx]);
+    return closeStep();
+}
+
+bool Model::setStart(std::int32_t x, std::int32_t y) {
+    if (!inside(x, y)) return false;
+    openStep({x, y});
+    if (grid_.startX != x || grid_.startY != y) ++revision_;
+    grid_.startX = x;
+    grid_.startY = y;
+    pending_.startAfter = {x, y};
+    return closeStep();
+}
+
+bool Model::setCaption(std::string caption) {
+    if (!holdsCaption()) return false;
+    if (caption.size() > kCaptionLimit) caption.resize(kCaptionLimit);
+    // The game's caption ends at a zero byte and never holds a line end.
+    caption = caption.substr(0, caption.find_first_of(std::string("\0\n", 2)));
+    openStep(start());
+    if (caption != caption_) ++revision_;
+    caption_ = caption;
+    pending_.captionAfter = caption_;
+    return closeStep();
+}
+
+bool Model::resize(std::int32_t width, std::int32_t height) {
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
+        std::int64_t{width} * height > kMaxCells)
+        return false;
+    if (width == grid_.width && height == grid_.height) return false;
+    if (strokeDepth_ > 0) return false;
+    openStep({0, 0});
+    check::Grid next;
+    next.width = width;
+    next.height = height;
+    next.types.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Floor);
+    for (std::int32_t y = 0; y < std::min(height, grid_.height); ++y)
+        for (std::int32_t x = 0; x < std::min(width, grid_.width); ++x)
+            next.types[static_cast<std::size_t>(y) * width + x] = grid_.type(x, y);
+    next.startX = grid_.startX;
+    next.startY = grid_.startY;
+    pending_.resized = true;
+    pending_.gridBefore = std::move(grid_);
+    grid_ = std::move(next);
+    pending_.gridAfter = grid_;
+    ++revision_;
+    return closeStep();
+}
+
+void Model::apply(const Step& step, bool forward) {
+    if (step.resized) {
+        grid_ = forward ? step.gridAfter : step.gridBefore;
+    } else if (forward) {
+        for (const CellChange& c : step.cells) grid_.types[c.index] = c.after;
+    } else {
+        for (auto c = step.cells.rbegin(); c != step.cells.rend(); ++c)
+            grid_.types[c->index] = c->before;
+    }
+    const check::Square s = forward ? step.startAfter : step.startBefore;
+    grid_.startX = s.x;
+    grid_.startY = s.y;
+    caption_ = forward ? step.captionAfter : step.captionBefore;
+    ++revision_;
+}
+
+bool Model::undo(check::Square* where) {
+    if (strokeDepth_ > 0 || !canUndo()) return false;
+    const Step& step = history_[history_.size() - 1 - undone_];
+    apply(step, false);
+    ++undone_;
+    if (where != nullptr) *where = step.where;
+    return true;
+}
+
+bool Model::redo(check::Square* where) {
+    if (strokeDepth_ > 0 || !canRedo()) return false;
+    --undone_;
+    const Step& step = history_[history_.size() - 1 - undone_];
+    apply(step, true);
+    if (where != nullptr) *where = step.where;
+    return true;
+}
+
+}  // namespace edit

@@ -1,0 +1,138 @@
+// The level being edited: its grid, start square and caption as the game reads them, the file's
+// line ends, and the history of every change, so that each one can be undone and redone.
+//
+// The model is plain data: the editor's keys and the tests drive it the same way, and nothing
+// here draws or touches a file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "playability.h"
+
+namespace edit {
+
+// The caption as the game cuts it: at most 58 characters.
+inline constexpr std::size_t kCaptionLimit = 58;
+// Width and height are read from fields of at most four characters.
+inline constexpr std::int32_t kMaxSide = 9999;
+// The most cells the editor holds: the checker's limit for a level it can check.
+inline constexpr std::int64_t kMaxCells = 4'000'000;
+
+// A fresh level: a room walled round, the start at (1, 1) and an exit at (14, 6).
+inline constexpr std::int32_t kNewWidth = 16;
+inline constexpr std::int32_t kNewHeight = 8;
+
+struct Rect {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;  // inclusive
+    static Rect spanning(check::Square a, check::Square b);
+    std::int32_t width() const { return right - left + 1; }
+    std::int32_t height() const { return bottom - top + 1; }
+};
+
+// Tiles copied from a rectangle, to paste elsewhere.
+struct Clip {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::int32_t> types;
+    bool empty() const { return types.empty(); }
+};
+
+class Model {
+public:
+    Model() = default;
+    explicit Model(check::Grid grid, std::string caption = {});
+    // A room of the given size walled round, start at (1, 1), exit two squares in from the
+    // bottom right corner (at (14, 6) for the usual 16 × 8).
+    static Model fresh(std::int32_t width, std::int32_t height);
+
+    const check::Grid& grid() const { return grid_; }
+    const std::string& caption() const { return caption_; }
+    std::int32_t width() const { return grid_.width; }
+    std::int32_t height() const { return grid_.height; }
+    bool hasCells() const { return !grid_.types.empty(); }
+    bool inside(std::int32_t x, std::int32_t y) const { return hasCells() && grid_.inside(x, y); }
+    std::int32_t type(std::int32_t x, std::int32_t y) const { return grid_.type(x, y); }
+    check::Square start() const { return {grid_.startX, grid_.startY}; }
+    // Whether the file can hold a start square and a caption: with a height of 0 or less, or a
+    // width below -1, the map's field has no room, its read fails, and the game reads both empty.
+    bool holdsCaption() const { return (std::int64_t{grid_.width} + 1) * grid_.height > 0; }
+
+    // Counts every change, undo and redo included: what the verdict is computed for.
+    std::uint64_t revision() const { return revision_; }
+    // Whether the level differs from the one last saved (or opened): undoing back to it counts
+    // as unmodified.
+    bool modified() const { return state() != savedState_; }
+    void markSaved() { savedState_ = state(); }
+    // The level as opened is not what the file holds (a normalised or restored level).
+    void markUnsaved() { savedState_ = ~std::uint64_t{0}; }
+
+    // Edits. Each is one step of the history; one that changes nothing records nothing and
+    // returns false.
+    bool set(std::int32_t x, std::int32_t y, std::int32_t type);
+    bool fill(Rect r, std::int32_t type);
+    bool outline(Rect r, std::int32_t type);
+    // The region of like tiles around (x, y), through the four neighbours.
+    bool floodFill(std::int32_t x, std::int32_t y, std::int32_t type);
+    bool paste(const Clip& clip, std::int32_t x, std::int32_t y);
+    bool setStart(std::int32_t x, std::int32_t y);
+    // Cut to the first 58 characters, as the game would read them. Refused when the file could not
+    // hold it (holdsCaption).
+    bool setCaption(std::string caption);
+    // New size anchored at the top left: kept tiles stay, new ones are floor. False when the
+    // size is refused (below 1, above 9999, more than the cells the editor holds).
+    bool resize(std::int32_t width, std::int32_t height);
+
+    Clip copy(Rect r) const;
+
+    // Strokes: the edits between begin and end (a drag of the draw mode, a mouse drag) are one
+    // step of the history.
+    void beginStroke();
+    void endStroke();
+
+    bool canUndo() const { return undone_ < history_.size(); }
+    bool canRedo() const { return undone_ > 0; }
+    // Returns the square the undone or redone step was about, to put the cursor there.
+    bool undo(check::Square* where = nullptr);
+    bool redo(check::Square* where = nullptr);
+    std::size_t historySize() const { return history_.size(); }
+
+    // Plain access for the recovery writer, which may run inside a signal handler.
+    const std::int32_t* cells() const { return grid_.types.data(); }
+
+private:
+    struct CellChange {
+        std::size_t index;
+        std::int32_t before, after;
+    };
+    struct Step {
+        std::vector<CellChange> cells;
+        bool resized = false;
+        check::Grid gridBefore, gridAfter;  // whole grids, for a resize
+        check::Square startBefore, startAfter;
+        std::string captionBefore, captionAfter;
+        check::Square where;
+        std::uint64_t id = 0;
+    };
+
+    std::int32_t& at(std::int32_t x, std::int32_t y);
+    void record(std::int32_t x, std::int32_t y, std::int32_t type);
+    void openStep(check::Square where);
+    bool closeStep();
+    void apply(const Step& step, bool forward);
+    std::uint64_t state() const;
+
+    check::Grid grid_;
+    std::string caption_;
+    std::vector<Step> history_;  // oldest first; the last `undone_` are undone
+    std::size_t undone_ = 0;
+    Step pending_;
+    bool stepOpen_ = false;
+    int strokeDepth_ = 0;
+    std::uint64_t revision_ = 0;
+    std::uint64_t nextId_ = 1;
+    std::uint64_t savedState_ = 0;
+};
+
+}  // namespace edit

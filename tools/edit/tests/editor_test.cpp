@@ -1,0 +1,468 @@
+// The editor driven by keys on the test console, read back from the virtual screen and from the
+// files it writes.
+#include "editor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "console/display.h"
+#include "console/test_console.h"
+#include "level/level.h"
+#include "level/tile.h"
+#include "player/player.h"
+#include "recovery.h"
+#include "scratch_dir.h"
+
+namespace {
+
+using edit::Editor;
+
+constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
+
+std::string row(int r) {
+    std::string s = testconsole::screen().text(r);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string screenDump() {
+    std::string out;
+    for (int r = 0; r < console::kRows; ++r) out += row(r) + "\n";
+    return out;
+}
+
+// Three cells of a row, from a column: one tile's glyph row in the game view.
+std::string at(int column, int r) {
+    return testconsole::screen().text(r, column, 3);
+}
+
+bool onScreen(const std::string& needle) {
+    for (int r = 0; r < console::kRows; ++r)
+        if (row(r).find(needle) != std::string::npos) return true;
+    return false;
+}
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Feeds the script's keys to the editor, drawing after each as the program does.
+void press(Editor& e, std::initializer_list<int> codes) {
+    testconsole::keys(codes);
+    while (testconsole::pending() > 0) {
+        e.handleKey(console::readKey());
+        e.draw();
+    }
+}
+
+void arrow(Editor& e, int code, int times = 1) {
+    for (int i = 0; i < times; ++i) press(e, {224, code});
+}
+
+void typeText(Editor& e, std::string_view s) {
+    for (char c : s) press(e, {static_cast<unsigned char>(c)});
+}
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override { testconsole::reset(); }
+
+    Editor fresh(const std::string& name = "level.txt") {
+        edit::Loaded loaded;
+        loaded.model = edit::Model::fresh(16, 8);
+        Editor e(name, std::move(loaded), true);
+        e.draw();
+        return e;
+    }
+    Editor open(const std::string& name, const std::string& bytes) {
+        dir.write(name, bytes);
+        Editor e(name, edit::readLevel(bytes), false);
+        e.draw();
+        return e;
+    }
+
+    ScratchDir dir{"labyrinth-edit-test"};
+};
+
+TEST_F(EditorTest, DigitsPaintUnderTheCursorAndThePlanShowsIt) {
+    Editor e = fresh();
+    EXPECT_EQ(e.cursor(), (check::Square{1, 1})) << "the cursor starts on the start square";
+    arrow(e, kRight);
+    press(e, {'2'});
+    arrow(e, kRight);
+    press(e, {'6'});
+    arrow(e, kDown);
+    press(e, {'3', '4'});
+    EXPECT_EQ(row(2), "#S^+...........#") << screenDump();
+    EXPECT_EQ(row(3), "#..E...........#");
+    EXPECT_EQ(e.model().type(3, 2), Exit);
+    EXPECT_TRUE(onScreen("(3, 2) exit"));
+}
+
+TEST_F(EditorTest, DrawModePaintsAsTheCursorMovesAndUndoesAsOneStep) {
+    Editor e = fresh();
+    press(e, {'1'});  // the tile in use: wall
+    press(e, {'0'});
+    press(e, {'d'});
+    arrow(e, kRight, 4);
+    arrow(e, kDown, 2);
+    press(e, {'d'});
+    EXPECT_EQ(e.model().type(5, 1), Floor);
+    EXPECT_EQ(e.model().type(5, 3), Floor);
+    press(e, {'1', 'd'});
+    arrow(e, kLeft, 3);
+    press(e, {'d'});
+    EXPECT_EQ(row(4), "#.####.........#") << screenDump();
+    press(e, {'u'});
+    EXPECT_EQ(row(4), "#....#.........#") << "one undo takes the whole stroke back";
+    press(e, {'U'});
+    EXPECT_EQ(row(4), "#.####.........#");
+}
+
+TEST_F(EditorTest, RectangleFillOutlineCopyCutAndPaste) {
+    Editor e = fresh();
+    press(e, {'m'});
+    arrow(e, kRight, 3);
+    arrow(e, kDown, 2);
+    EXPECT_TRUE(onScreen("RECT"));
+    press(e, {'2'});
+    EXPECT_EQ(row(2), "#S^^^..........#") << "the start shows over the tile" << screenDump();
+    EXPECT_EQ(e.model().type(1, 1), Flame);
+    EXPECT_EQ(row(4), "#^^^^..........#");
+    press(e, {'1', 'm'});
+    arrow(e, kRight, 4);
+    arrow(e, kDown, 2);
+    press(e, {'o'});
+    EXPECT_EQ(row(4), "#^^^#####......#") << screenDump();
+    EXPECT_EQ(row(5), "#...#...#......#");
+    EXPECT_EQ(row(6), "#...#####......#");
+    // Copy the outlined room and paste it to its right.
+    press(e, {'m'});
+    arrow(e, kLeft, 4);
+    arrow(e, kUp, 2);
+    press(e, {'y'});
+    arrow(e, kRight, 6);
+    press(e, {'P'});
+    EXPECT_EQ(row(4), "#^^^#####.######") << screenDump();
+    EXPECT_EQ(row(5), "#...#...#.#...##");
+    // Cut leaves floor behind.
+    press(e, {'m'});
+    arrow(e, kRight, 1);
+    press(e, {'x'});
+    EXPECT_EQ(row(4), "#^^^#####...####") << screenDump();
+}
+
+TEST_F(EditorTest, FloodFillAndStartPlacement) {
+    Editor e = fresh();
+    press(e, {'1'});
+    arrow(e, kRight, 2);
+    press(e, {'2', 'f'});
+    EXPECT_EQ(e.model().grid().count(Flame), 1) << "the region of a lone tile is itself";
+    arrow(e, kRight);
+    press(e, {'f'});
+    EXPECT_EQ(e.model().grid().count(Flame), 14 * 6 - 2) << "the wall and the exit are not floor";
+    arrow(e, kRight, 2);
+    press(e, {'s'});
+    EXPECT_EQ(e.model().start(), (check::Square{6, 1}));
+    EXPECT_EQ(row(2), "##^^^^S^^^^^^^^#") << screenDump();
+}
+
+TEST_F(EditorTest, CaptionLineShowsWhereTheGameCutsIt) {
+    Editor e = fresh();
+    press(e, {'c'});
+    typeText(e, std::string(60, 'a') + "bcdefghijk");
+    EXPECT_TRUE(onScreen("70 of 58 characters")) << screenDump();
+    EXPECT_EQ(testconsole::screen().cell(58, 24).attribute, 0x4F) << "the cut part is red";
+    press(e, {13});
+    EXPECT_EQ(e.model().caption(), std::string(58, 'a'));
+    // Control characters are not typed into it.
+    press(e, {'c', 8, 8, 7, 'Z', 13});
+    EXPECT_EQ(e.model().caption(), std::string(56, 'a') + "Z");
+    press(e, {'u'});
+    EXPECT_EQ(e.model().caption(), std::string(58, 'a'));
+}
+
+TEST_F(EditorTest, ResizeAsksForTheSizeAndRefusesImpossibleOnes) {
+    Editor e = fresh();
+    press(e, {'r'});
+    for (int i = 0; i < 6; ++i) press(e, {8});
+    typeText(e, "20 3");
+    press(e, {13});
+    EXPECT_EQ(e.model().width(), 20);
+    EXPECT_EQ(e.model().height(), 3);
+    EXPECT_EQ(row(1), "################....") << screenDump();
+    press(e, {'r', 8, 8, 8, 8});
+    typeText(e, "0 5");
+    press(e, {13});
+    EXPECT_TRUE(onScreen("refused")) << screenDump();
+    EXPECT_EQ(e.model().width(), 20);
+    press(e, {'u'});
+    EXPECT_EQ(e.model().width(), 16);
+}
+
+TEST_F(EditorTest, SaveWritesWhatTheGameReadsBackAndKeepsCrLf) {
+    const std::string file = "5\r\n3\r\n111111040111111\r\n1 1\r\nTiny\r\n";
+    Editor e = open("crlf.txt", file);
+    EXPECT_FALSE(e.model().modified());
+    press(e, {'2'});
+    press(e, {'w'});
+    const std::string saved = readAll(dir.path() / "crlf.txt");
+    EXPECT_EQ(saved, "5\r\n3\r\n111111240111111\r\n1 1\r\nTiny\r\n");
+    std::istringstream in(saved);
+    Level level;
+    Player player;
+    const Caption caption = level.load(in, player);
+    ASSERT_EQ(level.width * level.height, 15);
+    for (std::int32_t i = 0; i < 15; ++i)
+        EXPECT_EQ(level.tileAt(i % 5, i / 5)->type(),
+                  e.model().grid().types[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(player.x, 1);
+    EXPECT_EQ(std::string(caption.text), "Tiny");
+    EXPECT_FALSE(e.model().modified());
+    EXPECT_TRUE(onScreen("saved crlf.txt"));
+}
+
+TEST_F(EditorTest, ABadlyFormedFileIsSaidSoAndSavedNormalisedOnlyOnSave) {
+    const std::string file = "3\n2\n1040\n1 0\n" + std::string(70, 'c') + "\n";
+    Editor e = open("short.txt", file);
+    EXPECT_TRUE(onScreen("the game reads this file differently")) << screenDump();
+    press(e, {'n'});
+    EXPECT_TRUE(onScreen("the map line has 4 of the 6 characters")) << screenDump();
+    EXPECT_TRUE(onScreen("the caption is 70 characters long"));
+    press(e, {'x'});
+    EXPECT_EQ(readAll(dir.path() / "short.txt"), file) << "opening changes nothing on disk";
+    press(e, {'w'});
+    EXPECT_EQ(readAll(dir.path() / "short.txt"),
+              "3\n2\n104000\n1 0\n" + std::string(58, 'c') + "\n");
+}
+
+TEST_F(EditorTest, AFileChangedOnDiskIsNotOverwrittenWithoutAsking) {
+    Editor e = open("level.txt", "3\n1\n140\n0 0\nx\n");
+    press(e, {'2'});
+    dir.write("level.txt", "3\n1\n111\n0 0\nsomeone else's, and longer\n");
+    press(e, {'w'});
+    EXPECT_TRUE(onScreen("changed on disk")) << screenDump();
+    press(e, {'n'});
+    EXPECT_EQ(readAll(dir.path() / "level.txt"), "3\n1\n111\n0 0\nsomeone else's, and longer\n");
+    press(e, {19});  // Ctrl-S
+    press(e, {'y'});
+    EXPECT_EQ(readAll(dir.path() / "level.txt"), "3\n1\n240\n0 0\nx\n");
+    // Saved now: the next save needs no question.
+    press(e, {'1', 'w'});
+    EXPECT_EQ(readAll(dir.path() / "level.txt"), "3\n1\n140\n0 0\nx\n");
+}
+
+TEST_F(EditorTest, QuittingWithUnsavedChangesAsksFirst) {
+    Editor e = fresh("new.txt");
+    press(e, {'q'});
+    EXPECT_FALSE(e.done()) << "a new level is unsaved";
+    EXPECT_TRUE(onScreen("unsaved changes")) << screenDump();
+    press(e, {27});
+    EXPECT_FALSE(e.done());
+    press(e, {'q', 'y'});
+    EXPECT_TRUE(e.done());
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "new.txt"));
+
+    Editor other = open("other.txt", "3\n1\n140\n0 0\nx\n");
+    press(other, {'q'});
+    EXPECT_TRUE(other.done()) << "nothing changed: no question";
+    Editor third = open("third.txt", "3\n1\n140\n0 0\nx\n");
+    press(third, {'2', 'u', 'q'});
+    EXPECT_TRUE(third.done()) << "undone back to the file";
+    Editor fourth = open("fourth.txt", "3\n1\n140\n0 0\nx\n");
+    press(fourth, {'2', 'q', 'n'});
+    EXPECT_TRUE(fourth.done());
+    EXPECT_EQ(readAll(dir.path() / "fourth.txt"), "3\n1\n140\n0 0\nx\n");
+}
+
+TEST_F(EditorTest, ARecoveryFileAfterAHangUpIsOfferedBack) {
+    Editor e = open("level.txt", "4\n1\n1040\n0 0\ncap\n");
+    press(e, {'2'});
+    arrow(e, kRight);
+    press(e, {'6'});
+    // What the hook does when the terminal hangs up.
+    edit::armRecovery(&e);
+    ASSERT_TRUE(edit::writeRecovery(e, "level.txt.recovery-writing"));
+    edit::armRecovery(nullptr);
+    const std::string recovery = readAll(dir.path() / "level.txt.recovery");
+    EXPECT_EQ(recovery, "4\n1\n2640\n0 0\ncap\n");
+    EXPECT_EQ(readAll(dir.path() / "level.txt"), "4\n1\n1040\n0 0\ncap\n")
+        << "the level itself stays";
+
+    Editor next("level.txt", edit::readLevel(readAll(dir.path() / "level.txt")), false);
+    next.offerRecovery(recovery);
+    next.draw();
+    EXPECT_TRUE(onScreen("Restore it?")) << screenDump();
+    press(next, {'y'});
+    EXPECT_EQ(next.model().grid().types, e.model().grid().types);
+    EXPECT_TRUE(next.model().modified());
+    press(next, {'w'});
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "level.txt.recovery"))
+        << "saving supersedes the recovery file";
+    EXPECT_FALSE(edit::writeRecovery(next, "x")) << "nothing unsaved, nothing written";
+}
+
+TEST_F(EditorTest, GameViewDrawsTheTilesAsTheGameDoesAroundTheCursor) {
+    Editor e = fresh();
+    press(e, {'2'});  // a flame under the cursor, drawn over by the player glyph
+    arrow(e, kRight);
+    press(e, {'2'});
+    press(e, {9});
+    EXPECT_EQ(e.view(), edit::View::Game);
+    // The cursor on (2, 1): as for a player starting there, the view is columns 0 to 11 and
+    // rows -1 to 6; tile (0, 0) is at console column 0, row 3.
+    EXPECT_EQ(testconsole::screen().cell(0, 3).attribute, 119) << screenDump();
+    EXPECT_EQ(at(6, 6), " 0>") << screenDump();
+    EXPECT_EQ(at(3, 6), " ^ ") << "the flame beside the player";
+    EXPECT_EQ(testconsole::screen().cell(3, 6).attribute, 12);
+    // Flames move on once a second, as in the game.
+    testconsole::advance(1000);
+    e.draw();
+    EXPECT_EQ(at(3, 6), "^ ^");
+    EXPECT_TRUE(onScreen("(2, 1) flame"));
+    // Walking right scrolls as the game scrolls: at column 10 the view becomes columns 1 to 12.
+    arrow(e, kRight, 8);
+    EXPECT_EQ(testconsole::screen().cell(3 * (10 - 1) + 1, 7).ch, U'|') << screenDump();
+    press(e, {9});
+    EXPECT_EQ(e.view(), edit::View::Plan);
+}
+
+TEST_F(EditorTest, TheVerdictFollowsEveryChangeAndThePathCanBeShown) {
+    Editor e = fresh();
+    EXPECT_TRUE(onScreen("needs 1 hp; best path 18 steps")) << screenDump();
+    press(e, {'v'});
+    int marks = 0;
+    for (int r = 1; r <= 8; ++r)
+        for (char c : row(r)) marks += c == 'o';
+    EXPECT_EQ(marks, 17) << "every square between start and exit" << screenDump();
+    arrow(e, kRight, 12);
+    arrow(e, kDown, 5);
+    EXPECT_EQ(e.cursor(), (check::Square{13, 6}));
+    arrow(e, kRight);
+    press(e, {'0'});
+    EXPECT_TRUE(onScreen("error: no exit")) << screenDump();
+    press(e, {'u'});
+    EXPECT_FALSE(onScreen("error:"));
+    // Wall the start in.
+    arrow(e, kLeft, 12);
+    arrow(e, kUp, 5);
+    press(e, {'1'});
+    arrow(e, kDown);
+    press(e, {'1'});
+    arrow(e, kLeft);
+    press(e, {'1'});
+    EXPECT_TRUE(onScreen("error: no exit can be reached")) << screenDump();
+}
+
+TEST_F(EditorTest, OnABigLevelTheAnalysisWaitsForAPauseAndSaysItIsStale) {
+    edit::Loaded loaded;
+    loaded.model = edit::Model::fresh(300, 300);
+    Editor e("big.txt", std::move(loaded), true);
+    e.draw();
+    EXPECT_TRUE(onScreen("stale")) << "not analysed before the editor is up";
+    e.idle();
+    e.draw();
+    EXPECT_FALSE(onScreen("stale"));
+    press(e, {'2'});
+    EXPECT_TRUE(onScreen("stale")) << screenDump();
+    e.idle();
+    e.draw();
+    EXPECT_FALSE(onScreen("stale"));
+    EXPECT_TRUE(onScreen("needs 1 hp")) << screenDump();
+    // Beside the editor: keys go on while it runs, and a result for an older level is not the
+    // verdict of this one.
+    press(e, {'0'});
+    e.idleInBackground();
+    press(e, {'4'});
+    while (e.verdict().analysing()) e.poll();
+    EXPECT_TRUE(e.verdict().stale(e.model()));
+    e.idleInBackground();
+    while (e.verdict().analysing()) e.poll();
+    e.draw();
+    EXPECT_FALSE(onScreen("stale")) << screenDump();
+    EXPECT_TRUE(onScreen("best path 0 steps")) << "the start is the exit now" << screenDump();
+}
+
+TEST_F(EditorTest, HelpShowsEveryKeyAndAnyKeyGoesBack) {
+    Editor e = fresh();
+    press(e, {'?'});
+    EXPECT_TRUE(onScreen("labyrinth-edit keys")) << screenDump();
+    EXPECT_TRUE(onScreen("flood-fill"));
+    press(e, {'x'});
+    EXPECT_FALSE(onScreen("labyrinth-edit keys"));
+    EXPECT_EQ(e.model().type(1, 1), Floor) << "the key that closes help does nothing else";
+    press(e, {0, 59});  // F1
+    EXPECT_TRUE(onScreen("labyrinth-edit keys"));
+}
+
+TEST_F(EditorTest, CaptionsFromAFileNeverReachTheScreenAsControlCharacters) {
+    Editor e = open("evil.txt", "3\n1\n140\n0 0\n\x1b]0;pwned\x07\x1b[2J\n");
+    // The screen model keeps the characters; what the terminal is sent for each cell is its
+    // display character, never a control character.
+    int controls = 0;
+    for (int r = 0; r < console::kRows; ++r)
+        for (int c = 0; c < console::kColumns; ++c) {
+            const char32_t ch = testconsole::screen().cell(c, r).ch;
+            const char32_t shown = console::displayChar(ch);
+            controls += ch < 0x20;
+            EXPECT_TRUE(shown >= 0x20 && shown != 0x7F && (shown < 0x80 || shown >= 0xA0));
+        }
+    EXPECT_EQ(controls, 3) << "the caption's ESC, BEL and ESC are on the screen as characters";
+    EXPECT_TRUE(onScreen("]0;pwned")) << screenDump();
+}
+
+TEST_F(EditorTest, MouseDragPaintsOnThePlan) {
+    Editor e = fresh();
+    press(e, {'2'});
+    press(e, {0, 255, 3, 3, 1, 0, 255, 4, 3, 2, 0, 255, 5, 3, 2, 0, 255, 5, 3, 3});
+    EXPECT_EQ(row(3), "#..^^^.........#") << screenDump();
+    press(e, {'u'});
+    EXPECT_EQ(row(3), "#..............#") << "a drag is one step";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditorFiles, SavingALinkedLevelWritesWhereTheLinkPointsAndKeepsTheLink) {
+    ScratchDir dir("labyrinth-edit-link");
+    dir.write("real.txt", "3\n1\n140\n0 0\nx\n");
+    std::filesystem::create_symlink("real.txt", dir.path() / "link.txt");
+    testconsole::reset();
+    Editor e("link.txt", edit::readLevel("3\n1\n140\n0 0\nx\n"), false);
+    testconsole::key('2');
+    e.handleKey(console::readKey());
+    ASSERT_TRUE(e.save());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.txt"));
+    EXPECT_EQ(readAll(dir.path() / "real.txt"), "3\n1\n240\n0 0\nx\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditorPlayTest, TheGameGetsTheLevelShownAndTheEditorComesBackAsItWas) {
+    ScratchDir dir("labyrinth-edit-play");
+    dir.write("level.txt", "3\n1\n140\n0 0\nx\n");
+    testconsole::reset();
+    Editor e("level.txt", edit::readLevel("3\n1\n140\n0 0\nx\n"), false);
+    std::string given;
+    e.playTest = [&](const std::string& text) {
+        given = text;
+        return std::string("played");
+    };
+    testconsole::keys({224, 77, '2', 'p'});
+    while (testconsole::pending() > 0) e.handleKey(console::readKey());
+    EXPECT_EQ(given, "3\n1\n120\n0 0\nx\n") << "the unsaved change is played";
+    EXPECT_EQ(readAll(dir.path() / "level.txt"), "3\n1\n140\n0 0\nx\n") << "the file is not";
+    EXPECT_EQ(e.message(), "played");
+    EXPECT_TRUE(e.model().modified());
+    EXPECT_EQ(e.cursor(), (check::Square{1, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The level list view: reading the list, the chain of hit points, and editing the list.
+#include "level_list_view.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "console/test_console.h"
+#include "scratch_dir.h"
+
+namespace {
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void press(edit::LevelListView& v, std::initializer_list<int> codes) {
+    testconsole::keys(codes);
+    while (testconsole::pending() > 0) {
+        v.handleKey(console::readKey());
+        v.draw();
+    }
+}
+
+void typeText(edit::LevelListView& v, std::string_view s) {
+    for (char c : s) press(v, {static_cast<unsigned char>(c)});
+}
+
+class LevelListViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testconsole::reset();
+        // Level a: two flames on the way (10 hp); level b: one flame; level c: no exit.
+        dir.write("a.txt", "5\n1\n02240\n0 0\nA\n");
+        dir.write("b.txt", "3\n1\n024\n0 0\nB\n");
+        dir.write("c.txt", "3\n1\n000\n0 0\nC\n");
+        dir.write("initialator.txt", "3\r\na.txt\r\nb.txt\r\nc.txt\r\n");
+    }
+    ScratchDir dir{"labyrinth-list-test"};
+};
+
+TEST_F(LevelListViewTest, EachLevelWithItsVerdictAndTheChainOfHitPoints) {
+    edit::LevelListView v(dir.path().string());
+    v.draw();
+    ASSERT_EQ(v.entries().size(), 3u);
+    EXPECT_EQ(v.entries()[0].hpIn, 100);
+    EXPECT_EQ(v.entries()[0].hpOut, 90);
+    EXPECT_EQ(v.entries()[1].hpIn, 90);
+    EXPECT_EQ(v.entries()[1].hpOut, 85);
+    EXPECT_FALSE(v.entries()[2].playable);
+    EXPECT_EQ(v.entries()[2].verdict, "no exit");
+    EXPECT_NE(testconsole::screen().text(3).find("90 -> 85"), std::string::npos)
+        << testconsole::screen().text(3);
+}
+
+TEST_F(LevelListViewTest, AddRemoveAndMoveThenWriteTheCountedList) {
+    edit::LevelListView v(dir.path().string());
+    press(v, {'a'});
+    typeText(v, "a-name-of-19-chars!");
+    press(v, {13});
+    EXPECT_NE(v.message().find("at most 18"), std::string::npos) << v.message();
+    press(v, {8});
+    press(v, {13});
+    EXPECT_EQ(v.entries()[1].name, "a-name-of-19-chars");
+    press(v, {'[', 224, 80, 224, 80, 224, 80, 'x'});  // to the top; down to c.txt; remove it
+    press(v, {224, 72, ']'});                         // a.txt down one, to the end
+    press(v, {'w'});
+    EXPECT_EQ(readAll(dir.path() / "initialator.txt"),
+              "3\r\na-name-of-19-chars\r\nb.txt\r\na.txt\r\n");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "c.txt")) << "removed from the list only";
+    EXPECT_FALSE(v.modified());
+}
+
+TEST_F(LevelListViewTest, EnterOpensTheLevelAndQuittingAsksAboutAnUnwrittenList) {
+    edit::LevelListView v(dir.path().string());
+    std::string opened;
+    v.openLevel = [&](const std::string& path) {
+        opened = path;
+        return std::string();
+    };
+    press(v, {224, 80, 13});
+    EXPECT_EQ(std::filesystem::path(opened).filename(), "b.txt");
+    press(v, {'x', 'q'});
+    EXPECT_FALSE(v.done());
+    press(v, {'n'});
+    EXPECT_TRUE(v.done());
+    EXPECT_EQ(readAll(dir.path() / "initialator.txt"), "3\r\na.txt\r\nb.txt\r\nc.txt\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelListViewFiles, AListThatIsNoRegularFileIsNeverReplaced) {
+    ScratchDir dir("labyrinth-list-dir");
+    std::filesystem::create_directory(dir.path() / "initialator.txt");
+    testconsole::reset();
+    edit::LevelListView v(dir.path().string());
+    EXPECT_FALSE(v.save());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "initialator.txt"));
+    EXPECT_NE(v.message().find("does not open"), std::string::npos) << v.message();
+}
+
+}  // namespace

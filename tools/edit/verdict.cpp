@@ -1,0 +1,168 @@
+#include "verdict.h"
+
+#include <atomic>
+#include <chrono>
+#include <version>
+#if __cpp_lib_jthread
+#include <thread>
+#define LABYRINTH_EDIT_THREADS 1
+#else
+#define LABYRINTH_EDIT_THREADS 0
+#endif
+
+#include "level/tile.h"
+
+namespace edit {
+
+namespace {
+
+std::string plural(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+struct Verdict::Result {
+    std::uint64_t revision = 0;
+    std::int32_t width = 0;
+    std::vector<std::uint8_t> path;
+    std::vector<Finding> findings;
+    check::Playability play;
+    check::Route route;
+    double milliseconds = 0;
+};
+
+namespace {
+
+Verdict::Result analyse(const check::Grid& g, std::uint64_t revision);
+
+}  // namespace
+
+struct Verdict::Worker {
+#if LABYRINTH_EDIT_THREADS
+    std::jthread thread;
+#endif
+    std::atomic<bool> finished{false};
+    Result result;
+};
+
+bool analysedAtOnce(const check::Grid& grid) {
+    const auto cells = static_cast<std::int64_t>(grid.types.size());
+    if (cells > kImmediateCells) return false;
+    const int medkits = grid.count(Medkit);
+    // Beyond the exact search's limit the checker bounds the figure with two plain searches.
+    if (!check::exactSearchFits(grid)) return cells * 2 <= kImmediateStates;
+    return medkits < 20 && (cells << medkits) <= kImmediateStates;
+}
+
+Verdict::Verdict() = default;
+Verdict::~Verdict() = default;  // a running analysis is waited for: it holds only its own copy
+Verdict::Verdict(Verdict&&) noexcept = default;
+Verdict& Verdict::operator=(Verdict&&) noexcept = default;
+
+bool Verdict::analysing() const {
+    return worker_ != nullptr;
+}
+
+void Verdict::take(Result&& r) {
+    revision_ = r.revision;
+    valid_ = true;
+    width_ = r.width;
+    path_ = std::move(r.path);
+    findings_ = std::move(r.findings);
+    play_ = r.play;
+    route_ = std::move(r.route);
+    milliseconds_ = r.milliseconds;
+}
+
+void Verdict::update(const Model& model, bool force) {
+    if (revision_ == model.revision() && valid_) return;
+    const check::Grid& g = model.grid();
+    if (!force && !analysedAtOnce(g)) return;
+    take(analyse(g, model.revision()));
+}
+
+void Verdict::updateInBackground(const Model& model) {
+    if (!stale(model) || worker_ != nullptr) return;
+#if LABYRINTH_EDIT_THREADS
+    worker_ = std::make_unique<Worker>();
+    Worker* worker = worker_.get();
+    worker->thread = std::jthread(
+        [worker](check::Grid grid, std::uint64_t revision) {
+            worker->result = analyse(grid, revision);
+            worker->finished.store(true, std::memory_order_release);
+        },
+        model.grid(), model.revision());
+#else
+    update(model, true);
+#endif
+}
+
+bool Verdict::collect() {
+    if (worker_ == nullptr || !worker_->finished.load(std::memory_order_acquire)) return false;
+#if LABYRINTH_EDIT_THREADS
+    worker_->thread.join();
+#endif
+    Result result = std::move(worker_->result);
+    worker_.reset();
+    // Revisions only grow: an analysis done since, on the editor's side, is newer.
+    if (valid_ && result.revision < revision_) return false;
+    take(std::move(result));
+    return true;
+}
+
+namespace {
+
+Verdict::Result analyse(const check::Grid& g, std::uint64_t revision) {
+    const auto begin = std::chrono::steady_clock::now();
+    Verdict::Result r;
+    r.revision = revision;
+    r.width = g.width;
+    r.path.assign(g.types.size(), 0);
+    if (g.types.empty()) {
+        r.findings.push_back({true, "the level has no cells: give it a size with r"});
+        return r;
+    }
+    if (!g.inside(g.startX, g.startY))
+        r.findings.push_back({false, "the start square lies outside the grid"});
+    else if (g.type(g.startX, g.startY) == Wall)
+        r.findings.push_back({false, "the start square is a wall"});
+    r.play = check::analyse(g);
+    if (!r.play.hasExit)
+        r.findings.push_back({true, "no exit (tile 4): the level cannot be finished"});
+    else if (!r.play.reachable)
+        r.findings.push_back(
+            {true, "no exit can be reached from the start: walls close every way"});
+    else if (r.play.leastHp > check::kMaxHp)
+        r.findings.push_back({true, "the exit cannot be reached alive with 100 hit points"});
+    if (g.count(PlayerMark) > 0)
+        r.findings.push_back({false, "a second player mark (code 5) draws another player glyph"});
+    if (r.play.reachable && r.play.leastHp <= check::kMaxHp) {
+        r.route = check::bestRoute(g, check::kMaxHp);
+        for (const check::Square& s : r.route.squares)
+            if (g.inside(s.x, s.y)) r.path[static_cast<std::size_t>(s.y) * g.width + s.x] = 1;
+    }
+    r.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    return r;
+}
+
+}  // namespace
+
+std::string Verdict::summary() const {
+    if (!play_.reachable || play_.leastHp > check::kMaxHp || !route_.found) return "not playable";
+    std::string out = "needs " + std::to_string(play_.leastHp) + " hp";
+    if (!play_.exact) out += " (at most " + std::to_string(play_.leastHpUpper) + ")";
+    out += "; best path " + plural(route_.steps, "step", "steps") + ", " +
+           plural(route_.flames, "flame", "flames") + ", " +
+           plural(route_.medkits, "medkit", "medkits") + ", " + std::to_string(route_.hpAtExit) +
+           " hp left";
+    return out;
+}
+
+bool Verdict::onPath(std::int32_t x, std::int32_t y) const {
+    const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x;
+    return i < path_.size() && path_[i] != 0;
+}
+
+}  // namespace edit
