@@ -103,7 +103,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "tiles: floor, walls, flames that cost hit points, secret walls, medkits and\n"
     "an exit. A turn passes every second even without a key, so flames keep\n"
     "burning while you think. Each finished level shows the password of the next.\n"
-    "The level checker labyrinth-check reads levels exactly as the game does.")
+    "The level editor labyrinth-edit draws levels in the terminal, and the level\n"
+    "checker labyrinth-check reads them exactly as the game does.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 # The Debian package only from the Debian layout; a .tar.gz from any.
 if(LABYRINTH_DEBIAN_LAYOUT)
