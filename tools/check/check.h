@@ -37,6 +37,9 @@ LevelResult checkLevel(std::istream& in, const std::string& name, Report& report
 // Why a file the game would open does not open: "no such file", "a folder", "a FIFO", ...; the
 // game treats every one of them alike.
 std::string whyNotOpen(const std::filesystem::path& path);
+// "the game shows "File didn't open"", the game's own message quoted: what follows a file that
+// does not open.
+std::string gameShowsFileDidNotOpen();
 
 // Checks DIR/initialator.txt and its levels; prints the report and returns the exit code.
 int checkFolder(const std::filesystem::path& dir, std::ostream& out);

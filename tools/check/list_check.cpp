@@ -37,6 +37,22 @@ std::string whyNotOpen(const fs::path& path) {
 
 namespace {
 
+// A message of the game without the blank lines around it.
+std::string trimmed(const char* message) {
+    std::string text = message;
+    text.erase(0, text.find_first_not_of('\n'));
+    text.erase(text.find_last_not_of('\n') + 1);
+    return text;
+}
+
+}  // namespace
+
+std::string gameShowsFileDidNotOpen() {
+    return "the game shows \"" + trimmed(kFileDidNotOpen) + "\"";
+}
+
+namespace {
+
 std::string shown(const fs::path& dir, const std::string& name) {
     if (dir.empty() || dir == ".") return name;
     return (dir / name).generic_string();
@@ -104,13 +120,6 @@ private:
         }
     }
 
-    static std::string trimmed(const char* message) {
-        std::string text = message;
-        text.erase(0, text.find_first_not_of('\n'));
-        text.erase(text.find_last_not_of('\n') + 1);
-        return text;
-    }
-
     void readNames() {
         std::int64_t failedLine = 0;  // the line whose read failed the list
         int emptyFrom = 0;
@@ -136,7 +145,7 @@ private:
                 report_.error(level.at,
                               "level " + std::to_string(number) + " has no name (" +
                                   (field.atEnd ? "the list ends before it" : "its line is empty") +
-                                  "): the game shows \"File didn't open\" there");
+                                  "): " + gameShowsFileDidNotOpen() + " there");
             } else {
                 open(level);
             }
@@ -151,7 +160,7 @@ private:
             const std::int64_t line = failedLine > 0 ? failedLine : 1;
             report_.error({scan_.name(), line, 1},
                           "the read failed on line " + std::to_string(line) + ", so " + which +
-                              " no name: the game shows \"File didn't open\" there");
+                              " no name: " + gameShowsFileDidNotOpen() + " there");
         }
     }
 
@@ -161,9 +170,8 @@ private:
         if (!file.isOpen()) {
             report_.error(level.at, "level " + std::to_string(level.number) + ": " +
                                         inQuotes(level.name) + " does not open (" +
-                                        whyNotOpen(path) +
-                                        "): the game shows \"File didn't open\" and a level "
-                                        "with no cells");
+                                        whyNotOpen(path) + "): " + gameShowsFileDidNotOpen() +
+                                        " and a level with no cells");
             return;
         }
         level.result = checkLevel(file.stream(), shown(dir_, level.name), report_);
@@ -221,9 +229,8 @@ int checkFolder(const fs::path& dir, std::ostream& out) {
     // The game's reader gives the count and the names; a second read finds where they lie.
     console::InputFile file(path.string().c_str());
     if (!file.isOpen()) {
-        report.error({name, 1, 1}, "the level list does not open (" + whyNotOpen(path) +
-                                       "): the game shows \"File didn't open\" and ends with exit "
-                                       "code 1");
+        report.error({name, 1, 1}, "the level list does not open (" + whyNotOpen(path) + "): " +
+                                       gameShowsFileDidNotOpen() + " and ends with exit code 1");
     } else {
         TextReader reader(file.stream());
         const LevelList list = readLevelList(reader);

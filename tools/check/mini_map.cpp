@@ -132,9 +132,8 @@ int showLevel(const std::filesystem::path& file, std::ostream& out, ShowOptions 
     console::InputFile input(file.string().c_str());
     if (!input.isOpen()) {
         Report report;
-        report.error({name, 1, 1}, "the level file does not open (" + whyNotOpen(file) +
-                                       "): the game shows \"File didn't open\" and a level with "
-                                       "no cells");
+        report.error({name, 1, 1}, "the level file does not open (" + whyNotOpen(file) + "): " +
+                                       gameShowsFileDidNotOpen() + " and a level with no cells");
         report.print(out);
         return report.exitCode();
     }
