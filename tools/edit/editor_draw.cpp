@@ -56,21 +56,9 @@ Glyph tileGlyph(std::int32_t type) {
     }
 }
 
+// The palette row is narrow: the secret wall goes by its first word there.
 const char* paletteName(std::int32_t type) {
-    switch (type) {
-        case Floor:
-            return "floor";
-        case Wall:
-            return "wall";
-        case Flame:
-            return "flame";
-        case SecretWall:
-            return "secret";
-        case Exit:
-            return "exit";
-        default:
-            return "medkit";
-    }
+    return type == SecretWall ? "secret" : tileName(type);
 }
 
 // Text at a place, cut to at most `width` bytes (each byte is at most one cell), so that nothing
