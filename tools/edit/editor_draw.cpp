@@ -332,8 +332,7 @@ void Editor::drawPrompt(int row) {
             return;
         case Prompt::QuitUnsaved:
             text(0, row, kWarning,
-                 "The level has unsaved changes. Save them? y saves, n quits "
-                 "without saving, Esc goes back",
+                 "Unsaved changes. Save them? y saves, n quits without saving, Esc goes back",
                  console::kColumns);
             return;
         case Prompt::OverwriteChanged:
@@ -364,7 +363,7 @@ void Editor::drawHelp() {
     static constexpr const char* kHelp[] = {
         "labyrinth-edit keys                                      any key goes back",
         "",
-        "  cursor keys      move;   PgUp PgDn a screen up or down;   Home End the row's ends",
+        "  cursor keys      move;  PgUp PgDn a screen up or down;  Home End row's ends",
         "  0 1 2 3 4 6      put floor, wall, flame, secret wall, exit, medkit",
         "  d                draw mode: moving paints the tile in use (d again ends it)",
         "  m                mark a corner; move; then a digit fills the rectangle,",
