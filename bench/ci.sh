@@ -49,6 +49,20 @@ print("ns per cell: %.0f at 200 x 200, %.0f at 2000 x 2000 (ratio %.2f)" % (smal
 sys.exit(large > 4 * small)
 PY
 
+# The 200 x 200 key also runs the analysis, which a 2000 x 2000 one leaves for a pause: the
+# 16 x 8 key is the one a big level's key must stay near.
+echo "-- level editor: a key to its frame on 2000 x 2000 within 10 times that on 16 x 8"
+"$build/bench/edit_bench" --benchmark_filter='^keyToFrame/(16/8/0|2000/2000/.)/' \
+  --benchmark_min_time=0.01 --benchmark_out="$out/edit.json" --benchmark_out_format=json >/dev/null
+python3 - "$out/edit.json" <<'PY'
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+cost = {b["label"]: b["cpu_time"] for b in runs if b.get("aggregate_name") == "median"}
+small = cost["16x8 plan"]
+print(", ".join("%s %.1f us" % (k, v) for k, v in cost.items()))
+sys.exit(any(b.get("error_occurred") for b in runs) or max(cost.values()) > 10 * small)
+PY
+
 echo "-- instructions per turn by level size (callgrind)"
 if command -v valgrind >/dev/null; then
   "$here/turn_instructions.py" --build "$build" --turns 100 --check 5

@@ -31,11 +31,9 @@ constexpr std::int64_t kMaxFuzzedStates = std::int64_t{1} << 18;
 bool tooLarge(std::string_view file) {
     std::istringstream in{std::string(file)};
     TextReader reader(in);
-    char field[kNumberFieldSize];
-    reader.read(field, kNumberFieldSize);
-    const std::int64_t width = numberField(field);
-    reader.read(field, kNumberFieldSize);
-    const std::int64_t height = numberField(field);
+    const GridSize size = readGridSize(reader);
+    const std::int64_t width = size.width;
+    const std::int64_t height = size.height;
     if (width * height > kMaxFuzzedCells) return true;
     // Every 6 in the file may be a medkit.
     const auto kits = std::count(file.begin(), file.end(), '6');

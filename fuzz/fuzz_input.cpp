@@ -42,10 +42,7 @@ std::vector<ScriptStep> parseScript(std::string_view bytes) {
 bool tooManyRows(std::string_view levelFile) {
     std::istringstream in{std::string(levelFile)};
     TextReader reader(in);
-    char field[kNumberFieldSize];
-    reader.read(field, kNumberFieldSize);
-    reader.read(field, kNumberFieldSize);
-    return numberField(field) > kMaxFuzzedRows;
+    return readGridSize(reader).height > kMaxFuzzedRows;
 }
 
 namespace {

@@ -14,12 +14,6 @@
 #include "console/windows_keys.h"
 #include "console/windows_mouse.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <conio.h>
 #include <windows.h>
 

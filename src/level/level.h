@@ -20,6 +20,14 @@ enum class LevelStatus : std::int32_t { Dead = 0, Playing = 1, Completed = 2 };
 inline constexpr int kNumberFieldSize = 5;
 inline constexpr int kCaptionFieldSize = 59;
 
+// The grid's size as a level file gives it: its first two number fields, read as the game reads
+// them. Tools read it to refuse a grid too large before the map is read.
+struct GridSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+GridSize readGridSize(TextReader& reader);
+
 // What the game shows when a level list or a level file does not open.
 inline constexpr const char* kFileDidNotOpen = "\nFile didn't open\n";
 

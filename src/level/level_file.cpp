@@ -18,6 +18,16 @@ void fillTiles(Tile* tiles, const char* text, std::int64_t count) {
 
 }  // namespace
 
+GridSize readGridSize(TextReader& reader) {
+    GridSize size;
+    char field[kNumberFieldSize];
+    reader.read(field, kNumberFieldSize);
+    size.width = numberField(field);
+    reader.read(field, kNumberFieldSize);
+    size.height = numberField(field);
+    return size;
+}
+
 Caption Level::load(const char* fileName, Player& player) {
     setPlayer(player);
     player.setLevel(*this);
@@ -44,11 +54,9 @@ Caption Level::readFile(const char* fileName) {
 }
 
 Caption Level::read(TextReader& reader) {
-    char field[kNumberFieldSize];
-    reader.read(field, kNumberFieldSize);
-    width = numberField(field);
-    reader.read(field, kNumberFieldSize);
-    height = numberField(field);
+    const GridSize size = readGridSize(reader);
+    width = size.width;
+    height = size.height;
 
     // The map is one field of (width + 1) × height; only width × height characters can become
     // cells, so no more are kept, and the buffer grows only with what the line holds: a header
@@ -72,6 +80,7 @@ Caption Level::read(TextReader& reader) {
         buildTiles(map);
     }
 
+    char field[kNumberFieldSize];
     reader.read(field, kNumberFieldSize, ' ');
     player->x = numberField(field);
     reader.read(field, kNumberFieldSize);

@@ -6,7 +6,7 @@ import shutil
 import time
 
 from harness import POLL, Failure, Pane, check, shquote
-from harness.labyrinth import (BLACK, COLUMNS, PLAYER_FRAMES, PROMPT, ROWS, YELLOW)
+from harness.labyrinth import (BLACK, COLUMNS, PAUSE, PLAYER_FRAMES, PROMPT, ROWS, YELLOW)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -170,6 +170,24 @@ def start_level(game, password=""):
     return game.wait(level_drawn, "the first turn of the level", 12)
 
 
+def wait_banner(game, banner, name):
+    """Waits for the pause under an ending banner (GAME OVER, YOU WIN) and checks the banner
+    stands alone on the screen; returns the screen."""
+    screen = game.wait(lambda s: s.line(7) == PAUSE.rstrip(), "the pause after " + name)
+    check(screen.lines() == banner + [""] * (ROWS - len(banner)),
+          "the %s banner is not right:\n%s" % (name, screen.dump()))
+    return screen
+
+
+def leave_banner(game, key, name):
+    """Presses key at an ending banner's pause: the game ends with exit code 0 and the terminal
+    as it was."""
+    game.keys(key)
+    rc = game.exit_status()
+    check(rc == 0, "exit code %d after %s, not 0" % (rc, name))
+    game.check_restored(name)
+
+
 __all__ = ["BIN", "FIXTURES", "TMUX_CONF", "Failure", "Game", "blank", "hp_of", "level_drawn",
            "glyph_at", "player_at", "tile_cells", "check_start_form", "check_completion_form",
-           "check_yellow", "start_level"]
+           "check_yellow", "start_level", "wait_banner", "leave_banner"]

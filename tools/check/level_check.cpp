@@ -198,8 +198,13 @@ private:
     }
 
     void startSquare(const Grid& g, const Location& at) {
-        const std::string square =
-            "(" + std::to_string(g.startX) + ", " + std::to_string(g.startY) + ")";
+        // Appended, not "(" + temporary: mingw's g++ 12 at -O3 takes that insertion at the front
+        // for an overlapping copy (-Wrestrict).
+        std::string square = "(";
+        square += std::to_string(g.startX);
+        square += ", ";
+        square += std::to_string(g.startY);
+        square += ')';
         if (!g.inside(g.startX, g.startY))
             report_.warning(at, "the start square " + square + " lies outside the " +
                                     std::to_string(g.width) + " x " + std::to_string(g.height) +

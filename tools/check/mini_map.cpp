@@ -8,58 +8,41 @@
 #include "console/input_file.h"
 #include "level/tile.h"
 #include "text_util.h"
+#include "tile_glyphs.h"
 
 namespace check {
 
 namespace {
 
-// A map character and the console attribute (background × 16 + foreground) it is shown in.
-struct Glyph {
-    char c;
-    std::uint16_t attribute;
+using tools::PlanGlyph;
+
+// The legend: each glyph of the map and what it stands for.
+struct Legend {
+    PlanGlyph glyph;
     const char* meaning;
 };
 
-constexpr Glyph kFloor{'.', 8, "floor"};
-constexpr Glyph kWall{'#', 119, "wall"};
-constexpr Glyph kFlame{'^', 12, "flame: burns every turn on it"};
-constexpr Glyph kSecret{'=', 120, "secret wall: looks like a wall, lets the player through"};
-constexpr Glyph kExit{'E', 9, "exit"};
-constexpr Glyph kMarkGlyph{'P', 14, "second player mark (code 5)"};
-constexpr Glyph kMedkitGlyph{'+', 244, "medkit: heals once"};
-constexpr Glyph kOther{'?', 8, "not a tile code: draws nothing, acts as floor"};
-constexpr Glyph kStart{'S', 224, "start"};
-constexpr Glyph kPath{'o', 14, "best path"};
-constexpr Glyph kPathFlame{'x', 78, "best path across a flame"};
-constexpr Glyph kPathSecret{'~', 126, "best path through a secret wall"};
-
-Glyph tileGlyph(std::int32_t type) {
-    switch (type) {
-        case Floor:
-            return kFloor;
-        case Wall:
-            return kWall;
-        case Flame:
-            return kFlame;
-        case SecretWall:
-            return kSecret;
-        case Exit:
-            return kExit;
-        case PlayerMark:
-            return kMarkGlyph;
-        case Medkit:
-            return kMedkitGlyph;
-        default:
-            return kOther;
-    }
-}
+constexpr Legend kLegend[] = {
+    {tools::kStartGlyph, "start"},
+    {tools::kPathGlyph, "best path"},
+    {tools::kPathFlameGlyph, "best path across a flame"},
+    {tools::kPathSecretGlyph, "best path through a secret wall"},
+    {tools::planGlyph(Floor), "floor"},
+    {tools::planGlyph(Wall), "wall"},
+    {tools::planGlyph(Flame), "flame: burns every turn on it"},
+    {tools::planGlyph(SecretWall), "secret wall: looks like a wall, lets the player through"},
+    {tools::planGlyph(Exit), "exit"},
+    {tools::planGlyph(Medkit), "medkit: heals once"},
+    {tools::planGlyph(PlayerMark), "second player mark (code 5)"},
+    {tools::planGlyph(-1), "not a tile code: draws nothing, acts as floor"},
+};
 
 // The console palette (1 blue, 2 green, 4 red, 8 bright) as ANSI colour numbers.
 int ansi(int colour) {
     return ((colour & 4) ? 1 : 0) | (colour & 2) | ((colour & 1) ? 4 : 0);
 }
 
-std::string paint(const Glyph& g, bool colour) {
+std::string paint(const PlanGlyph& g, bool colour) {
     if (!colour) return std::string(1, g.c);
     const int fg = g.attribute & 15;
     const int bg = g.attribute >> 4 & 15;
@@ -77,13 +60,13 @@ void printMap(const Grid& g, const Route& route, std::ostream& out, bool colour)
         line.clear();
         for (std::int32_t x = 0; x < g.width; ++x) {
             const std::int32_t type = g.type(x, y);
-            Glyph glyph = tileGlyph(type);
+            PlanGlyph glyph = tools::planGlyph(type);
             if (x == g.startX && y == g.startY)
-                glyph = kStart;
+                glyph = tools::kStartGlyph;
             else if (onPath[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) +
                             static_cast<std::size_t>(x)] &&
-                     type != Exit && type != Medkit)
-                glyph = type == Flame ? kPathFlame : type == SecretWall ? kPathSecret : kPath;
+                     tools::pathShowsOn(type))
+                glyph = tools::pathGlyph(type);
             line += paint(glyph, colour);
         }
         out << line << '\n';
@@ -118,10 +101,9 @@ int showLevel(std::istream& in, const std::string& name, std::ostream& out, Show
     out << wrapped("best path for a player arriving with " + std::to_string(Player::kMaxHp) +
                        " hit points: " + describeRoute(route),
                    width, "  ");
-    for (const Glyph& glyph : {kStart, kPath, kPathFlame, kPathSecret, kFloor, kWall, kFlame,
-                               kSecret, kExit, kMedkitGlyph, kMarkGlyph, kOther})
-        out << "  " << paint(glyph, options.colour) << "  "
-            << wrapped(glyph.meaning, width - 5, "     ");
+    for (const Legend& entry : kLegend)
+        out << "  " << paint(entry.glyph, options.colour) << "  "
+            << wrapped(entry.meaning, width - 5, "     ");
     out << wrapped(hitPointRules(), width);
     report.print(out);
     return report.exitCode();

@@ -86,7 +86,12 @@ bool needsEscape(std::string_view text) {
 }
 
 std::string inQuotes(std::string_view text) {
-    return "'" + escaped(text) + "'";
+    // Appended, not "'" + temporary: mingw's g++ 12 at -O3 takes that insertion at the front
+    // for an overlapping copy (-Wrestrict).
+    std::string out = "'";
+    out += escaped(text);
+    out += '\'';
+    return out;
 }
 
 std::string shownName(std::string_view name) {

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/editor_input.h"
 #include "level/tile.h"
+#include "line_prompt.h"
 #include "tile_names.h"
 
 namespace edit {
@@ -13,9 +14,6 @@ namespace edit {
 namespace {
 
 constexpr int kTab = 9;
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-constexpr int kBackspace = 8;
 constexpr int kCtrlS = 19;
 constexpr int kCtrlV = 22;
 constexpr int kF1 = 59;
@@ -344,15 +342,10 @@ void Editor::promptKey(int code) {
         case Prompt::None:
             return;
     }
-    if (code == kEscape) {
-        prompt_ = Prompt::None;
-        return;
-    }
-    if (code == kBackspace) {
-        if (!line_.empty()) line_.pop_back();
-        return;
-    }
-    if (code == kEnter) {
+    const std::size_t limit = prompt == Prompt::Caption ? kCaptionTyping : kSizeTyping;
+    const LineKey typed = typeInto(line_, code, limit);
+    if (typed == LineKey::Cancelled) prompt_ = Prompt::None;
+    if (typed == LineKey::Entered) {
         prompt_ = Prompt::None;
         if (prompt == Prompt::Caption) {
             model_.setCaption(line_);
@@ -377,10 +370,6 @@ void Editor::promptKey(int code) {
         cursor_ = {std::min(cursor_.x, w - 1), std::min(cursor_.y, h - 1)};
         return say("resized to " + std::to_string(w) + " x " + std::to_string(h));
     }
-    // Key codes are single bytes of the console's character set; control codes are not text.
-    if (code < 0x20 || code == 0x7F || code > 0xFF) return;
-    const std::size_t limit = prompt == Prompt::Caption ? kCaptionTyping : kSizeTyping;
-    if (line_.size() < limit) line_ += static_cast<char>(code);
 }
 
 void Editor::mouse() {

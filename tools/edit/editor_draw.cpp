@@ -7,6 +7,7 @@
 #include "level/level.h"
 #include "level/tile.h"
 #include "player/player.h"
+#include "tile_glyphs.h"
 #include "tile_names.h"
 
 namespace edit {
@@ -29,48 +30,12 @@ constexpr std::uint16_t kSelection = 0x3F;  // bright white on cyan
 constexpr std::uint16_t kInUse = 0x70;      // black on grey
 constexpr std::uint16_t kCut = 0x4F;        // what the game cuts from a caption
 
-struct Glyph {
-    char c;
-    std::uint16_t attribute;
-};
+using Glyph = tools::PlanGlyph;
+using tools::planGlyph;
 
-// The plan's characters, those of labyrinth-check --show.
-Glyph tileGlyph(std::int32_t type) {
-    switch (type) {
-        case Floor:
-            return {'.', 8};
-        case Wall:
-            return {'#', 119};
-        case Flame:
-            return {'^', 12};
-        case SecretWall:
-            return {'=', 120};
-        case Exit:
-            return {'E', 9};
-        case PlayerMark:
-            return {'P', 14};
-        case Medkit:
-            return {'+', 244};
-        default:
-            return {'?', 8};
-    }
-}
-
+// The palette row is narrow: the secret wall goes by its first word there.
 const char* paletteName(std::int32_t type) {
-    switch (type) {
-        case Floor:
-            return "floor";
-        case Wall:
-            return "wall";
-        case Flame:
-            return "flame";
-        case SecretWall:
-            return "secret";
-        case Exit:
-            return "exit";
-        default:
-            return "medkit";
-    }
+    return type == SecretWall ? "secret" : tileName(type);
 }
 
 // Text at a place, cut to at most `width` bytes (each byte is at most one cell), so that nothing
@@ -152,7 +117,7 @@ void Editor::draw() {
 void Editor::drawPalette(int column, int row) {
     // Each tile as its digit, its plan character and its name; the one in use stands out.
     for (std::int32_t t : kPalette) {
-        const Glyph g = tileGlyph(t);
+        const Glyph g = planGlyph(t);
         const std::uint16_t attribute = t == tile_ ? kInUse : kText;
         text(column, row, attribute, std::to_string(t) + " ", 2);
         glyph(column + 2, row, g.c, g.attribute);
@@ -186,12 +151,10 @@ void Editor::drawPlan() {
             const std::int32_t x = planLeft_ + column;
             if (x >= g.width) break;
             const std::int32_t type = g.type(x, y);
-            Glyph out = tileGlyph(type);
-            if (showPath_ && verdict_.onPath(x, y) && type != Exit && type != Medkit)
-                out = type == Flame        ? Glyph{'x', 78}
-                      : type == SecretWall ? Glyph{'=', 126}
-                                           : Glyph{'o', 14};
-            if (x == g.startX && y == g.startY) out = {'S', 224};
+            Glyph out = planGlyph(type);
+            if (showPath_ && verdict_.onPath(x, y) && tools::pathShowsOn(type))
+                out = tools::pathGlyph(type);
+            if (x == g.startX && y == g.startY) out = tools::kStartGlyph;
             if (marking_ && x >= selection.left && x <= selection.right && y >= selection.top &&
                 y <= selection.bottom)
                 out.attribute = kSelection;
@@ -313,7 +276,7 @@ void Editor::drawGame() {
     text(kPanel, 1, kText, "game view: the player stands on the cursor", width);
     int row = 3;
     for (std::int32_t t : kPalette) {
-        const Glyph gl = tileGlyph(t);
+        const Glyph gl = planGlyph(t);
         glyph(kPanel, row, gl.c, gl.attribute);
         text(kPanel + 2, row++, t == tile_ ? kInUse : kText, std::to_string(t) + " " + tileName(t),
              16);
@@ -369,8 +332,7 @@ void Editor::drawPrompt(int row) {
             return;
         case Prompt::QuitUnsaved:
             text(0, row, kWarning,
-                 "The level has unsaved changes. Save them? y saves, n quits "
-                 "without saving, Esc goes back",
+                 "Unsaved changes. Save them? y saves, n quits without saving, Esc goes back",
                  console::kColumns);
             return;
         case Prompt::OverwriteChanged:
@@ -401,7 +363,7 @@ void Editor::drawHelp() {
     static constexpr const char* kHelp[] = {
         "labyrinth-edit keys                                      any key goes back",
         "",
-        "  cursor keys      move;   PgUp PgDn a screen up or down;   Home End the row's ends",
+        "  cursor keys      move;  PgUp PgDn a screen up or down;  Home End row's ends",
         "  0 1 2 3 4 6      put floor, wall, flame, secret wall, exit, medkit",
         "  d                draw mode: moving paints the tile in use (d again ends it)",
         "  m                mark a corner; move; then a digit fills the rectangle,",
@@ -422,7 +384,7 @@ void Editor::drawHelp() {
         "",
         "  mouse: click or drag on the plan to paint the tile in use",
         "  plan: . floor  # wall  ^ flame  = secret wall  E exit  + medkit",
-        "        S start  o x = best path  P player mark  ? not a tile",
+        "        S start  o x ~ best path  P player mark  ? not a tile",
     };
     int row = 0;
     for (const char* line : kHelp) {

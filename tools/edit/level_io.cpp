@@ -140,11 +140,9 @@ Loaded readLevel(const std::string& bytes) {
     {
         std::istringstream in(bytes);
         TextReader reader(in);
-        char field[kNumberFieldSize];
-        reader.read(field, kNumberFieldSize);
-        const std::int64_t width = numberField(field);
-        reader.read(field, kNumberFieldSize);
-        const std::int64_t height = numberField(field);
+        const GridSize size = readGridSize(reader);
+        const std::int64_t width = size.width;
+        const std::int64_t height = size.height;
         if (width > 0 && height > 0 && width * height > kMaxCells) {
             loaded.tooLarge = true;
             loaded.notes.push_back(

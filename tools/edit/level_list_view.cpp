@@ -10,17 +10,16 @@
 #include "level/level_list.h"
 #include "level/text_reader.h"
 #include "level_io.h"
+#include "line_prompt.h"
 
 namespace edit {
 
 namespace {
 
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-constexpr int kBackspace = 8;
 constexpr int kUp = 72, kDown = 80;
 constexpr int kListTop = 2;
 constexpr int kListRows = 18;
+constexpr std::size_t kNameTyping = 40;
 
 constexpr std::uint16_t kText = 7;
 constexpr std::uint16_t kTitle = 0x1F;
@@ -254,15 +253,9 @@ void LevelListView::promptKey(int code) {
         }
         return;
     }
-    if (code == kEscape) {
-        prompt_ = Prompt::None;
-        return;
-    }
-    if (code == kBackspace) {
-        if (!line_.empty()) line_.pop_back();
-        return;
-    }
-    if (code == kEnter) {
+    const LineKey typed = typeInto(line_, code, kNameTyping);
+    if (typed == LineKey::Cancelled) prompt_ = Prompt::None;
+    if (typed == LineKey::Entered) {
         const std::string why = refuseName(line_);
         if (!why.empty()) {
             message_ = "refused: " + why;
@@ -277,10 +270,7 @@ void LevelListView::promptKey(int code) {
         modified_ = true;
         message_ = "added " + line_ + ": Enter opens it (a new file is made on its first save)";
         refresh();
-        return;
     }
-    if (code < 0x20 || code == 0x7F || code > 0xFF) return;
-    if (line_.size() < 40) line_ += static_cast<char>(code);
 }
 
 void LevelListView::draw() {

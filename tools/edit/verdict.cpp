@@ -22,16 +22,6 @@ std::string plural(int n, const char* one, const char* many) {
 
 }  // namespace
 
-struct Verdict::Result {
-    std::uint64_t revision = 0;
-    std::int32_t width = 0;
-    std::vector<std::uint8_t> path;
-    std::vector<Finding> findings;
-    check::Playability play;
-    check::Route route;
-    double milliseconds = 0;
-};
-
 namespace {
 
 Verdict::Result analyse(const check::Grid& g, std::uint64_t revision);
@@ -65,18 +55,12 @@ bool Verdict::analysing() const {
 }
 
 void Verdict::take(Result&& r) {
-    revision_ = r.revision;
+    result_ = std::move(r);
     valid_ = true;
-    width_ = r.width;
-    path_ = std::move(r.path);
-    findings_ = std::move(r.findings);
-    play_ = r.play;
-    route_ = std::move(r.route);
-    milliseconds_ = r.milliseconds;
 }
 
 void Verdict::update(const Model& model, bool force) {
-    if (revision_ == model.revision() && valid_) return;
+    if (result_.revision == model.revision() && valid_) return;
     const check::Grid& g = model.grid();
     if (!force && !analysedAtOnce(g)) return;
     take(analyse(g, model.revision()));
@@ -106,7 +90,7 @@ bool Verdict::collect() {
     Result result = std::move(worker_->result);
     worker_.reset();
     // Revisions only grow: an analysis done since, on the editor's side, is newer.
-    if (valid_ && result.revision < revision_) return false;
+    if (valid_ && result.revision < result_.revision) return false;
     take(std::move(result));
     return true;
 }
@@ -150,19 +134,21 @@ Verdict::Result analyse(const check::Grid& g, std::uint64_t revision) {
 }  // namespace
 
 std::string Verdict::summary() const {
-    if (!play_.reachable || play_.leastHp > check::kMaxHp || !route_.found) return "not playable";
-    std::string out = "needs " + std::to_string(play_.leastHp) + " hp";
-    if (!play_.exact) out += " (at most " + std::to_string(play_.leastHpUpper) + ")";
-    out += "; best path " + plural(route_.steps, "step", "steps") + ", " +
-           plural(route_.flames, "flame", "flames") + ", " +
-           plural(route_.medkits, "medkit", "medkits") + ", " + std::to_string(route_.hpAtExit) +
+    const check::Playability& play = result_.play;
+    const check::Route& route = result_.route;
+    if (!play.reachable || play.leastHp > check::kMaxHp || !route.found) return "not playable";
+    std::string out = "needs " + std::to_string(play.leastHp) + " hp";
+    if (!play.exact) out += " (at most " + std::to_string(play.leastHpUpper) + ")";
+    out += "; best path " + plural(route.steps, "step", "steps") + ", " +
+           plural(route.flames, "flame", "flames") + ", " +
+           plural(route.medkits, "medkit", "medkits") + ", " + std::to_string(route.hpAtExit) +
            " hp left";
     return out;
 }
 
 bool Verdict::onPath(std::int32_t x, std::int32_t y) const {
-    const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x;
-    return i < path_.size() && path_[i] != 0;
+    const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(result_.width) + x;
+    return i < result_.path.size() && result_.path[i] != 0;
 }
 
 }  // namespace edit

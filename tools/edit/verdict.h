@@ -34,8 +34,16 @@ public:
     Verdict(Verdict&&) noexcept;
     Verdict& operator=(Verdict&&) noexcept;
 
-    // One analysis's outcome.
-    struct Result;
+    // One analysis's outcome: what the verdict shows until the next one.
+    struct Result {
+        std::uint64_t revision = 0;
+        std::int32_t width = 0;
+        std::vector<std::uint8_t> path;
+        std::vector<Finding> findings;
+        check::Playability play;
+        check::Route route;
+        double milliseconds = 0;
+    };
 
     // Analyses now if the level changed since and it is small enough (or always, when forced).
     void update(const Model& model, bool force = false);
@@ -45,31 +53,25 @@ public:
     // Takes the result of a finished background analysis; true when the verdict changed.
     bool collect();
     bool analysing() const;
-    bool stale(const Model& model) const { return revision_ != model.revision() || !valid_; }
+    bool stale(const Model& model) const { return result_.revision != model.revision() || !valid_; }
     bool valid() const { return valid_; }
 
-    const std::vector<Finding>& findings() const { return findings_; }
-    const check::Playability& play() const { return play_; }
-    const check::Route& route() const { return route_; }
+    const std::vector<Finding>& findings() const { return result_.findings; }
+    const check::Playability& play() const { return result_.play; }
+    const check::Route& route() const { return result_.route; }
     // One line: the least hit points and the best path, or why there is none.
     std::string summary() const;
     // Squares of the best path, row-major flags over the grid.
     bool onPath(std::int32_t x, std::int32_t y) const;
-    double lastMilliseconds() const { return milliseconds_; }
+    double lastMilliseconds() const { return result_.milliseconds; }
 
 private:
     struct Worker;
     void take(Result&& result);
 
     std::unique_ptr<Worker> worker_;
-    std::uint64_t revision_ = ~std::uint64_t{0};
-    bool valid_ = false;
-    std::int32_t width_ = 0;
-    std::vector<std::uint8_t> path_;
-    std::vector<Finding> findings_;
-    check::Playability play_;
-    check::Route route_;
-    double milliseconds_ = 0;
+    Result result_;
+    bool valid_ = false;  // until the first analysis, result_ holds none
 };
 
 }  // namespace edit

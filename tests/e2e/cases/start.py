@@ -4,8 +4,8 @@ terminal; death by flames and the win, each with the terminal restored."""
 import os
 import subprocess
 
-from game import (BIN, FIXTURES, Game, check_start_form, check_yellow, hp_of, level_drawn,
-                  start_level)
+from game import (BIN, FIXTURES, Game, check_start_form, check_yellow, hp_of, leave_banner,
+                  level_drawn, start_level, wait_banner)
 from harness import case, check
 from harness.labyrinth import GAME_OVER, PAUSE, PROMPT, ROWS, YOU_WIN
 
@@ -91,15 +91,10 @@ def _(run):
             game.keys("Space")
             game.wait(lambda s: s.line(0) == GAME_OVER[0] or hp_of(s) != before,
                       "a turn on the flame")
-        screen = game.wait(lambda s: s.line(7) == PAUSE.rstrip(), "the pause after GAME OVER")
-        check(screen.lines() == GAME_OVER + [""] * (ROWS - len(GAME_OVER)),
-              "the GAME OVER banner is not right:\n" + screen.dump())
+        screen = wait_banner(game, GAME_OVER, "GAME OVER")
         check_yellow(screen, range(8))
         check(game.file("rc") is None, "the game ended before a key was pressed")
-        game.keys("Enter")
-        rc = game.exit_status()
-        check(rc == 0, "exit code %d after GAME OVER, not 0" % rc)
-        game.check_restored("GAME OVER")
+        leave_banner(game, "Enter", "GAME OVER")
 
 
 @case("win by password wren: YOU WIN, exit code 0, terminal restored")
@@ -107,15 +102,10 @@ def _(run):
     with Game(run, "game") as game:
         start_level(game, "wren")
         game.keys("Right")  # onto the exit
-        screen = game.wait(lambda s: s.line(7) == PAUSE.rstrip(), "the pause after YOU WIN")
-        check(screen.lines() == YOU_WIN + [""] * (ROWS - len(YOU_WIN)),
-              "the YOU WIN banner is not right:\n" + screen.dump())
+        screen = wait_banner(game, YOU_WIN, "YOU WIN")
         check_yellow(screen, range(8))
         check(game.file("rc") is None, "the game ended before a key was pressed")
-        game.keys("Space")
-        rc = game.exit_status()
-        check(rc == 0, "exit code %d after YOU WIN, not 0" % rc)
-        game.check_restored("YOU WIN")
+        leave_banner(game, "Space", "YOU WIN")
 
 
 def not_a_terminal(run):

@@ -4,9 +4,9 @@ while the terminal is too small are kept."""
 
 import time
 
-from game import TURN_SPAN, Game, hp_of, player_at, start_level
+from game import TURN_SPAN, Game, hp_of, leave_banner, player_at, start_level, wait_banner
 from harness import case, check
-from harness.labyrinth import GAME_OVER, PAUSE, ROWS
+from harness.labyrinth import GAME_OVER
 
 
 def burn_held(game):
@@ -33,15 +33,10 @@ def _(run):
             hp = turn_then_hold(game, "Space", hp)
         # F1 comes as 0 and 59: the 0 makes the last turn; the 59 must not answer the pause.
         game.keys("F1")
-        screen = game.wait(lambda s: s.line(7) == PAUSE.rstrip(), "the pause after GAME OVER")
-        check(screen.lines() == GAME_OVER + [""] * (ROWS - len(GAME_OVER)),
-              "the GAME OVER banner is not right:\n" + screen.dump())
+        wait_banner(game, GAME_OVER, "GAME OVER")
         time.sleep(TURN_SPAN)  # what must not happen: the banner ending by itself
         check(game.file("rc") is None, "the banner ended without a key pressed for it")
-        game.keys("Enter")
-        rc = game.exit_status()
-        check(rc == 0, "exit code %d after GAME OVER, not 0" % rc)
-        game.check_restored("GAME OVER")
+        leave_banner(game, "Enter", "GAME OVER")
 
 
 @case("Ctrl-S, Ctrl-Q, Ctrl-\\ and Ctrl-V each make a turn; stty comes back as it was")

@@ -261,7 +261,9 @@ TEST_F(EditorTest, QuittingWithUnsavedChangesAsksFirst) {
     Editor e = fresh("new.txt");
     press(e, {'q'});
     EXPECT_FALSE(e.done()) << "a new level is unsaved";
-    EXPECT_TRUE(onScreen("unsaved changes")) << screenDump();
+    EXPECT_TRUE(
+        onScreen("Unsaved changes. Save them? y saves, n quits without saving, Esc goes back"))
+        << screenDump();
     press(e, {27});
     EXPECT_FALSE(e.done());
     press(e, {'q', 'y'});
@@ -393,6 +395,9 @@ TEST_F(EditorTest, HelpShowsEveryKeyAndAnyKeyGoesBack) {
     press(e, {'?'});
     EXPECT_TRUE(onScreen("labyrinth-edit keys")) << screenDump();
     EXPECT_TRUE(onScreen("flood-fill"));
+    // Every line of the help is shown whole: none runs into the screen's last column.
+    for (int r = 0; r < console::kRows; ++r) EXPECT_LE(row(r).size(), 79u) << row(r);
+    EXPECT_TRUE(onScreen("Home End row's ends")) << screenDump();
     press(e, {'x'});
     EXPECT_FALSE(onScreen("labyrinth-edit keys"));
     EXPECT_EQ(e.model().type(1, 1), Floor) << "the key that closes help does nothing else";

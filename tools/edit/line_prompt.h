@@ -1,0 +1,28 @@
+// The typing of a one-line prompt, alike in the editor and the level list: Escape gives up,
+// Backspace takes back the last character, Enter ends the line, and any other byte of the
+// console's character set is typed, up to a limit; control codes are not text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace edit {
+
+inline constexpr int kEnter = 13;
+inline constexpr int kEscape = 27;
+inline constexpr int kBackspace = 8;
+
+enum class LineKey { Typing, Cancelled, Entered };
+
+inline LineKey typeInto(std::string& line, int code, std::size_t limit) {
+    if (code == kEscape) return LineKey::Cancelled;
+    if (code == kEnter) return LineKey::Entered;
+    if (code == kBackspace) {
+        if (!line.empty()) line.pop_back();
+    } else if (code >= 0x20 && code != 0x7F && code <= 0xFF && line.size() < limit) {
+        line += static_cast<char>(code);
+    }
+    return LineKey::Typing;
+}
+
+}  // namespace edit
