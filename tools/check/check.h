@@ -14,8 +14,8 @@
 
 namespace check {
 
-// Levels too large to hold are not searched: their fields are read and checked, their cells are
-// only counted.
+// Levels larger than this are not analysed (the game plays them: it holds only the cells the map
+// line gives): their fields are read and checked, their cells only counted.
 inline constexpr std::int64_t kMaxCheckedCells = 4'000'000;
 // Beyond this many reports of one kind in a map line, the rest are counted in a note.
 inline constexpr int kMaxReportsPerKind = 8;
@@ -34,8 +34,8 @@ struct LevelResult {
 // Reads a level file from in as the game reads it; name is what the reports call it.
 LevelResult checkLevel(std::istream& in, const std::string& name, Report& report);
 
-// Why a file the game would open does not open: "no such file", "a folder", "a FIFO", ...; the
-// game treats every one of them alike.
+// Why a file the game would open does not open, to follow its name: "is missing", "is a folder",
+// "is a FIFO", ...; the game treats every one of them alike.
 std::string whyNotOpen(const std::filesystem::path& path);
 // "the game shows "File didn't open"", the game's own message quoted: what follows a file that
 // does not open.

@@ -13,6 +13,18 @@ namespace {
 
 const std::string kTileCodes = "(" + std::to_string(Floor) + "-" + std::to_string(Medkit) + ")";
 
+// A square of the grid as the findings write it: (column, row), from 0.
+std::string square(std::int64_t column, std::int64_t row) {
+    // Appended, not "(" + temporary: mingw's g++ 12 at -O3 takes that insertion at the front for
+    // an overlapping copy (-Wrestrict).
+    std::string out = "(";
+    out += std::to_string(column);
+    out += ", ";
+    out += std::to_string(row);
+    out += ')';
+    return out;
+}
+
 class LevelChecker {
 public:
     LevelChecker(FieldScanner& scan, Report& report) : report_(report), scan_(scan) {}
@@ -26,18 +38,16 @@ public:
         const std::int64_t cells = width > 0 && height > 0 ? std::int64_t{width} * height : 0;
         const bool tooLarge = cells > kMaxCheckedCells;
         if (tooLarge)
-            report_.error(heightField.startAt, "the grid of " + std::to_string(width) + " x " +
-                                                   std::to_string(height) +
-                                                   " cells is too large to check (more than " +
-                                                   std::to_string(kMaxCheckedCells) + " cells)");
+            report_.error(heightField.startAt, "grid too large to check: " + std::to_string(width) +
+                                                   " x " + std::to_string(height) + " is over " +
+                                                   std::to_string(kMaxCheckedCells) + " cells");
         const std::int64_t mapSize = (std::int64_t{width} + 1) * height;
         // What lies beyond the cells is counted, not kept.
         Field mapField = scan_.read(mapSize, '\n', tooLarge ? 0 : cells);
         if (mapSize > 0) map(mapField, width, height, cells, tooLarge);
         if (mapSize <= 0 && !mapField.wasFailed)
             report_.note(mapField.startAt,
-                         "the map field has room for nothing: the start square reads as 0 0, the "
-                         "caption as empty");
+                         "the map field has room for nothing: start (0, 0), no caption");
 
         const Field column = scan_.read(kNumberFieldSize, ' ');
         startColumn(column);
@@ -94,11 +104,11 @@ private:
             return false;
         }
         if (field.tooLong) {
-            report_.error(field.endAt,
-                          std::string("the ") + item + " is longer than " +
-                              std::to_string(kNumberFieldSize - 1) + " characters: it reads as " +
-                              std::to_string(numberField(field.text.c_str())) + " from " +
-                              inQuotes(field.text) + ", and every later field reads empty");
+            report_.error(field.endAt, std::string("the ") + item + " has over " +
+                                           std::to_string(kNumberFieldSize - 1) +
+                                           " characters: it reads as " +
+                                           std::to_string(numberField(field.text.c_str())) +
+                                           ", the rest as empty");
             return false;
         }
         if (!hasDigits(field.text)) {
@@ -114,52 +124,44 @@ private:
         if (field.wasFailed) return;
         if (field.atEnd) {
             report_.error(field.startAt,
-                          "the file ends before the map: every cell stays floor and there is no "
-                          "exit");
+                          "the file ends before the map: every cell is floor, no exit");
             return;
         }
         const std::int64_t length = field.lineLength;
-        const std::string size = std::to_string(width) + " x " + std::to_string(height);
         if (cells == 0 && !field.tooLong) return;  // the width already says there are no cells
         if (field.tooLong) {
             report_.error(field.endAt, "the map line has " + std::to_string(length) +
-                                           " characters, more than the " +
+                                           " characters, " +
                                            std::to_string((std::int64_t{width} + 1) * height - 1) +
-                                           " a " + size +
-                                           " map reads: the start square reads as 0 0, the "
-                                           "caption as empty");
+                                           " at most: start (0, 0), no caption");
         } else if (length < cells) {
-            report_.warning(field.along(length),
-                            "the map line has " + std::to_string(length) + " of " + size + " = " +
-                                std::to_string(cells) + " characters: from column " +
-                                std::to_string(length % width) + ", row " +
-                                std::to_string(length / width) + " on, " +
-                                plural(cells - length, "cell stays", "cells stay") + " floor");
+            report_.warning(
+                field.along(length),
+                "the map line has " + std::to_string(length) + " of " + std::to_string(cells) +
+                    " characters: " + plural(cells - length, "cell", "cells") + " from " +
+                    square(length % width, length / width) + " on stay floor");
         } else if (length > cells) {
             report_.warning(field.along(cells),
-                            "the map line has " + std::to_string(length) + " characters, " +
-                                std::to_string(length - cells) + " more than " + size + " = " +
-                                std::to_string(cells) + ": the game ignores them");
+                            "the map line has " + std::to_string(length) + " characters for " +
+                                std::to_string(cells) + " cells: the last " +
+                                std::to_string(length - cells) + " are ignored");
         }
         if (tooLarge) return;
         int odd = 0;
         int marks = 0;
-        const auto where = [&](std::int64_t i) {
-            return "column " + std::to_string(i % width) + ", row " + std::to_string(i / width);
-        };
+        const auto where = [&](std::int64_t i) { return square(i % width, i / width); };
         const auto used = static_cast<std::int64_t>(field.text.size());
         for (std::int64_t i = 0; i < used; ++i) {
             const char c = field.text[static_cast<std::size_t>(i)];
             const std::int32_t type = tileTypeOf(c);
             if (type == PlayerMark && ++marks <= kMaxReportsPerKind)
-                report_.warning(field.along(i),
-                                "a second player mark (code " + std::to_string(PlayerMark) +
-                                    ") at " + where(i) + ": the game draws a player glyph there");
+                report_.warning(field.along(i), "a second player mark (code " +
+                                                    std::to_string(PlayerMark) + ") at " +
+                                                    where(i) + " draws another player glyph");
             if ((type < Floor || type > Medkit) && ++odd <= kMaxReportsPerKind)
                 report_.warning(field.along(i), "map character " + inQuotes(std::string(1, c)) +
-                                                    " at " + where(i) + " is no tile " +
-                                                    kTileCodes +
-                                                    ": it draws nothing, acts as floor");
+                                                    " at " + where(i) +
+                                                    " is no tile: draws nothing, acts as floor");
         }
         if (odd > kMaxReportsPerKind)
             report_.note(field.startAt, std::to_string(odd - kMaxReportsPerKind) +
@@ -171,10 +173,10 @@ private:
 
     void startColumn(const Field& field) {
         if (!field.wasFailed && field.tooLong && field.text.find('\n') != std::string::npos) {
+            // Only a blank ends the start column: the warning below says so when it runs on.
             report_.error(field.startAt, "the start line has no blank within " +
                                              std::to_string(kNumberFieldSize) +
-                                             " characters (only a blank ends the "
-                                             "start column): the start row and caption read empty");
+                                             " characters: the rest reads empty");
             return;
         }
         number(field, "start column");
@@ -191,27 +193,21 @@ private:
             return;
         }
         if (field.tooLong)
-            report_.warning(field.endAt, "the caption is " + std::to_string(field.lineLength) +
-                                             " characters long, more than " +
-                                             std::to_string(kCaptionFieldSize - 1) +
-                                             ": the game shows " + inQuotes(field.text));
+            // The finding stands where the cut is: the first character the game leaves out.
+            report_.warning(field.endAt, "the caption has " + std::to_string(field.lineLength) +
+                                             " characters: the game keeps the first " +
+                                             std::to_string(kCaptionFieldSize - 1));
     }
 
     void startSquare(const Grid& g, const Location& at) {
-        // Appended, not "(" + temporary: mingw's g++ 12 at -O3 takes that insertion at the front
-        // for an overlapping copy (-Wrestrict).
-        std::string square = "(";
-        square += std::to_string(g.startX);
-        square += ", ";
-        square += std::to_string(g.startY);
-        square += ')';
+        const std::string start = square(g.startX, g.startY);
         if (!g.inside(g.startX, g.startY))
-            report_.warning(at, "the start square " + square + " lies outside the " +
+            report_.warning(at, "the start " + start + " is outside the " +
                                     std::to_string(g.width) + " x " + std::to_string(g.height) +
                                     " grid: the player has to walk in");
         else if (g.type(g.startX, g.startY) == Wall)
-            report_.warning(at, "the start square " + square +
-                                    " is a wall: the player stands in it and can walk off");
+            report_.warning(
+                at, "the start " + start + " is a wall: the player stands in it, can walk off");
     }
 
     void playability(LevelResult& result, const Location& mapAt) {
@@ -224,17 +220,14 @@ private:
             return;
         }
         if (!p.reachable) {
-            report_.error(result.start, "no exit can be reached from the start square (" +
-                                            std::to_string(g.startX) + ", " +
-                                            std::to_string(g.startY) + "): walls close every way");
+            report_.error(result.start, "no exit can be reached from the start " +
+                                            square(g.startX, g.startY) + ": walls close every way");
             return;
         }
         const std::string most = std::to_string(Player::kMaxHp);
         if (p.leastHp > Player::kMaxHp) {
-            report_.error(result.start,
-                          "the exit cannot be reached alive: every way needs more "
-                          "than " +
-                              most + " hit points");
+            report_.error(result.start, "the exit cannot be reached alive: every way needs over " +
+                                            most + " hit points");
             return;
         }
         if (p.exact) {
@@ -243,14 +236,18 @@ private:
                                            " to reach the exit");
             return;
         }
-        const std::string needs = p.leastHpUpper > Player::kMaxHp
-                                      ? plural(p.leastHp, "hit point", "hit points") +
-                                            " to reach the exit; no way without medkits is known"
-                                      : std::to_string(p.leastHp) + " and at most " +
-                                            std::to_string(p.leastHpUpper) +
-                                            " hit points to reach the exit";
-        report_.note(result.start, "with " + plural(p.medkits, "medkit", "medkits") +
-                                       " the figure is a bound: a player needs at least " + needs);
+        // Too many medkits to search every set of them: the figure lies between the one for
+        // medkits that heal on every visit and the one without medkits, when that is alive.
+        const std::string kits = plural(p.medkits, "medkit", "medkits");
+        if (p.leastHpUpper > Player::kMaxHp)
+            report_.note(result.start, "a player must arrive with at least " +
+                                           plural(p.leastHp, "hit point", "hit points") + " (" +
+                                           kits + ": a lower bound)");
+        else
+            report_.note(result.start, "a player must arrive with at least " +
+                                           std::to_string(p.leastHp) + " to " +
+                                           std::to_string(p.leastHpUpper) + " hit points (" + kits +
+                                           ": a bound)");
     }
 
     Report& report_;

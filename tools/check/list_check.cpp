@@ -18,20 +18,20 @@ std::string whyNotOpen(const fs::path& path) {
     const fs::file_status status = fs::status(path, error);
     switch (status.type()) {
         case fs::file_type::not_found:
-            return "no such file";
+            return "is missing";
         case fs::file_type::directory:
-            return "a folder, not a file";
+            return "is a folder";
         case fs::file_type::fifo:
-            return "a FIFO, not a file";
+            return "is a FIFO";
         case fs::file_type::block:
         case fs::file_type::character:
-            return "a device, not a file";
+            return "is a device";
         case fs::file_type::socket:
-            return "a socket, not a file";
+            return "is a socket";
         case fs::file_type::regular:
-            return "not readable";
+            return "is not readable";
         default:
-            return error ? "not reachable" : "not a regular file";
+            return error ? "is not reachable" : "is no regular file";
     }
 }
 
@@ -81,8 +81,7 @@ public:
         reportLineEnds(scan_, report_);
         if (list_.count > kLevelsWithPasswords && !levels_[kLevelsWithPasswords].name.empty())
             report_.note(levels_[kLevelsWithPasswords].at,
-                         "levels after the third have no password: their completion screen "
-                         "shows none");
+                         "levels after the third have no password: completing one shows none");
         chain();
     }
 
@@ -90,22 +89,22 @@ private:
     void levelCount() {
         const Field field = scan_.read(kLevelCountFieldSize);
         const std::int32_t count = list_.count;
-        const std::string endsGame =
-            ": the game says \"" + trimmed(kNoLevelsMessage) + "\" and ends with exit code 1";
+        // The game shows "The level list names no levels" first; docs/levels.md says so.
+        const std::string exits = "the game exits";
         if (field.atEnd) {
-            report_.error(field.startAt, "the level list is empty" + endsGame);
+            report_.error(field.startAt, "the level list is empty: " + exits);
         } else if (field.tooLong) {
-            report_.error(field.endAt, "the level count is longer than " +
+            // The names the failed read leaves empty are reported with the names.
+            report_.error(field.endAt, "the level count has over " +
                                            std::to_string(kLevelCountFieldSize - 1) +
                                            " characters: it reads as " + std::to_string(count) +
-                                           " from " + inQuotes(field.text) +
-                                           ", and every level name reads empty");
+                                           (count <= 0 ? ", " + exits : ""));
         } else if (!hasDigits(field.text)) {
             report_.error(field.startAt, "the level count " + inQuotes(field.text) +
-                                             " has no digits, so it reads as 0" + endsGame);
+                                             " has no digits: it reads as 0, " + exits);
         } else if (count <= 0) {
             report_.error(field.startAt, "the level count " + std::to_string(count) +
-                                             " names no levels" + endsGame);
+                                             " names no levels: " + exits);
         } else if (count < kLevelsWithPasswords) {
             std::string passwords;
             for (int i = count; i < kLevelsWithPasswords; ++i)
@@ -115,8 +114,7 @@ private:
                 field.startAt,
                 "the list names " + plural(count, "level", "levels") + ": the password" +
                     (count + 1 < kLevelsWithPasswords ? "s " : " ") + passwords +
-                    (count + 1 < kLevelsWithPasswords ? " then start" : " then starts") +
-                    " at level 1");
+                    (count + 1 < kLevelsWithPasswords ? " start" : " starts") + " level 1");
         }
     }
 
@@ -136,16 +134,16 @@ private:
             }
             if (field.tooLong) {
                 failedLine = field.startAt.line;
-                report_.error(field.endAt, "the file name is longer than " +
-                                               std::to_string(kLevelNameFieldSize - 1) +
-                                               " characters: the game opens " +
-                                               inQuotes(level.name) + " and reads no later name");
+                // What it opens is quoted by the level's own findings; the names the failed read
+                // leaves empty are reported after the list.
+                const std::string most = std::to_string(kLevelNameFieldSize - 1);
+                report_.error(field.endAt, "the file name has over " + most +
+                                               " characters: the game opens its first " + most);
             }
             if (field.atEnd || field.text.empty()) {
-                report_.error(level.at,
-                              "level " + std::to_string(number) + " has no name (" +
-                                  (field.atEnd ? "the list ends before it" : "its line is empty") +
-                                  "): " + gameShowsFileDidNotOpen() + " there");
+                report_.error(level.at, "level " + std::to_string(number) + " has no name (" +
+                                            (field.atEnd ? "the list ends" : "an empty line") +
+                                            "): " + gameShowsFileDidNotOpen());
             } else {
                 open(level);
             }
@@ -153,14 +151,13 @@ private:
         }
         if (emptyFrom != 0) {
             const std::int32_t count = list_.count;
-            const std::string which = emptyFrom == count
-                                          ? "level " + std::to_string(count) + " has"
-                                          : "levels " + std::to_string(emptyFrom) + " to " +
-                                                std::to_string(count) + " have";
+            const std::string which = emptyFrom == count ? "level " + std::to_string(count)
+                                                         : "levels " + std::to_string(emptyFrom) +
+                                                               " to " + std::to_string(count);
+            // At the line whose read failed, which a finding before this one explains.
             const std::int64_t line = failedLine > 0 ? failedLine : 1;
             report_.error({scan_.name(), line, 1},
-                          "the read failed on line " + std::to_string(line) + ", so " + which +
-                              " no name: " + gameShowsFileDidNotOpen() + " there");
+                          "no name is read for " + which + ": " + gameShowsFileDidNotOpen());
         }
     }
 
@@ -169,9 +166,8 @@ private:
         console::InputFile file(path.string().c_str());
         if (!file.isOpen()) {
             report_.error(level.at, "level " + std::to_string(level.number) + ": " +
-                                        inQuotes(level.name) + " does not open (" +
-                                        whyNotOpen(path) + "): " + gameShowsFileDidNotOpen() +
-                                        " and a level with no cells");
+                                        inQuotes(level.name) + " " + whyNotOpen(path) + ": " +
+                                        gameShowsFileDidNotOpen());
             return;
         }
         level.result = checkLevel(file.stream(), shown(dir_, level.name), report_);
@@ -187,27 +183,37 @@ private:
     }
 
     // A fresh player takes on level 1 with the most hit points and the best path in every level.
+    // One note a level: the path, then the hit points in and out (the rules are in --help).
     void chain() {
         std::int32_t hp = Player::kMaxHp;
         bool atLeast = false;
         for (const ListedLevel& level : levels_) {
             const Playability& p = level.result.play;
             if (!level.checked || !p.reachable || p.leastHp > Player::kMaxHp) return;
-            const std::string arrives =
-                "level " + std::to_string(level.number) + ": a player arrives with " +
-                std::string(atLeast ? "at least " : "") + std::to_string(hp) + " hit points";
+            const std::string which = "level " + std::to_string(level.number) + ": ";
+            const std::string in = std::string(atLeast ? "at least " : "") + std::to_string(hp);
             if (hp < p.leastHp) {
                 const std::string needs =
-                    p.exact ? std::to_string(p.leastHp) : "at least " + std::to_string(p.leastHp);
-                report_.warning(level.at, arrives + ", but the level needs " + needs);
+                    std::string(p.exact ? "" : "at least ") + std::to_string(p.leastHp);
+                report_.warning(level.at,
+                                which + "needs " + needs + " hp, but a player arrives with " + in);
                 return;
             }
             const Route route = bestRoute(level.result.grid, hp);
             if (!route.found) {
-                report_.warning(level.at, arrives + ", and no way to the exit is known for them");
+                report_.warning(level.at, which + "no way to the exit is known for a player with " +
+                                              in + " hp");
                 return;
             }
-            report_.note(level.at, arrives + "; best path " + describeRoute(route));
+            // Not exact: medkits are left out of the path, and the hit points out are a range.
+            std::string path = plural(route.steps, "step", "steps") + ", " +
+                               std::to_string(route.flames) + " on flames";
+            if (route.medkits > 0) path += ", " + plural(route.medkits, "medkit", "medkits");
+            const std::string out =
+                std::to_string(route.hpAtExit) +
+                (route.exact ? "" : " to " + std::to_string(route.hpAtExitUpper));
+            report_.note(level.at,
+                         which + "best path " + path + "; " + in + " hp in, " + out + " out");
             atLeast = atLeast || !route.exact;
             hp = route.hpAtExit;
         }
@@ -229,8 +235,8 @@ int checkFolder(const fs::path& dir, std::ostream& out) {
     // The game's reader gives the count and the names; a second read finds where they lie.
     console::InputFile file(path.string().c_str());
     if (!file.isOpen()) {
-        report.error({name, 1, 1}, "the level list does not open (" + whyNotOpen(path) + "): " +
-                                       gameShowsFileDidNotOpen() + " and ends with exit code 1");
+        report.error({name, 1, 1}, "the level list " + whyNotOpen(path) + ": " +
+                                       gameShowsFileDidNotOpen() + " and exits");
     } else {
         TextReader reader(file.stream());
         const LevelList list = readLevelList(reader);

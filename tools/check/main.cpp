@@ -38,7 +38,11 @@ std::string help() {
                    std::to_string(check::kExactStateLimit) +
                    ") the figure is a bound. It then plays the list through: a fresh player "
                    "takes level 1 on its best path (the one that leaves the most hit points) "
-                   "and arrives at level 2 with what is left, and so on.",
+                   "and arrives at level 2 with what is left, and so on: one note a level gives "
+                   "the path and the hit points in and out (a range where the figure is a "
+                   "bound). Grids of more than " +
+                   std::to_string(check::kMaxCheckedCells) +
+                   " cells are not analysed: their fields are checked, their cells counted.",
                80) +
            "\n" + wrapped(check::hitPointRules(), 80) + "\n" +
            wrapped(
@@ -86,8 +90,8 @@ int main(int argc, char** argv) {
         const std::string file = argv[2];
         const std::string name = check::shownName(file);
         if (isFolder(file))
-            return wrongCall(
-                name + " is a folder; to check the level list in it: labyrinth-check " + name);
+            return wrongCall(name + " is a folder; to check its level list: labyrinth-check " +
+                             name);
         const int columns = console::outputTerminalColumns();
         return check::showLevel(
             fs::path(file), std::cout,
@@ -103,11 +107,10 @@ int main(int argc, char** argv) {
         if (path.filename() == kLevelListFile) {
             const std::string parent =
                 path.parent_path().empty() ? "." : path.parent_path().string();
-            return wrongCall(name + " is the level list; to check it and its levels: " +
-                             "labyrinth-check " + check::shownName(parent));
+            return wrongCall(name + " is the level list; to check it: labyrinth-check " +
+                             check::shownName(parent));
         }
-        return wrongCall(name + " is not a folder; to show one level: labyrinth-check --show " +
-                         name);
+        return wrongCall(name + " is no folder; to show one level: labyrinth-check --show " + name);
     }
     return check::checkFolder(dir, std::cout);
 }

@@ -76,7 +76,7 @@ void printMap(const Grid& g, const Route& route, std::ostream& out, bool colour)
 }  // namespace
 
 std::string hitPointRules() {
-    return "Hit points: a fresh player has " + std::to_string(Player::kMaxHp) +
+    return "Hit points (hp): a fresh player has " + std::to_string(Player::kMaxHp) +
            ". Each turn on a flame costs " + std::to_string(Player::kBurnDamage) +
            ", a medkit heals " + std::to_string(Player::kHealAmount) + " once (never above " +
            std::to_string(Player::kMaxHp) +
@@ -114,8 +114,8 @@ int showLevel(const std::filesystem::path& file, std::ostream& out, ShowOptions 
     console::InputFile input(file.string().c_str());
     if (!input.isOpen()) {
         Report report;
-        report.error({name, 1, 1}, "the level file does not open (" + whyNotOpen(file) + "): " +
-                                       gameShowsFileDidNotOpen() + " and a level with no cells");
+        report.error({name, 1, 1},
+                     "the level file " + whyNotOpen(file) + ": " + gameShowsFileDidNotOpen());
         report.print(out);
         return report.exitCode();
     }

@@ -83,14 +83,15 @@ def main():
         root = pathlib.Path(scratch)
 
         # 1. A caption that sets the window title, writes the clipboard, clears the screen and
-        # reverses the text: too long, so the report quotes it, and shown by --show.
+        # reverses the text: too long, so the report counts it, and shown by --show.
         hostile = (b"\x1b]0;owned\x07\x1b]52;c;Zm9v\x07\x1b[2J\x9b1m\xc2\x9b2m"
                    b"\xe2\x80\xaeevil\xe2\x80\xac\xff\xc3(\x00" + b"c" * 40)
         (root / "caption").mkdir()
         (root / "caption" / "bad.txt").write_bytes(level(hostile))
         (root / "caption" / "initialator.txt").write_bytes(b"1\nbad.txt\n")
-        run(checker, ["caption"], root, 0, ["the caption is", "\\x1B]0;owned\\x07", "\\u202E"])
-        run(checker, ["--show", "caption/bad.txt"], root, 0, ["\\x1B]52;c;Zm9v\\x07"])
+        run(checker, ["caption"], root, 0, ["the caption has 87 characters"])
+        run(checker, ["--show", "caption/bad.txt"], root, 0,
+            ["\\x1B]0;owned\\x07", "\\x1B]52;c;Zm9v\\x07", "\\u202E"])
 
         # 2. File names with controls: one that opens, one that does not, one in the prefix.
         (root / "names").mkdir()
@@ -99,7 +100,7 @@ def main():
         (root / "names" / "initialator.txt").write_bytes(
             b"3\n" + title + b"\n\x1b[2Jgone.txt\n\xe2\x80\xaetxt.exe\n")
         run(checker, ["names"], root, 1, ["'names/\\x1B]0;t\\x07.txt':4:1: note:",
-                                          "'\\x1B[2Jgone.txt' does not open (no such file)"])
+                                          "'\\x1B[2Jgone.txt' is missing"])
         run(checker, ["--show", os.fsdecode(b"names/" + title)], root, 0, ["\\x1B]0;t\\x07"])
         # A zero byte ends a name for the game, which opens what comes before it.
         (root / "nul").mkdir()
@@ -107,7 +108,7 @@ def main():
         (root / "nul" / "initialator.txt").write_bytes(b"1\nn\x00\x1b[2J.txt\n")
         run(checker, ["nul"], root, 0, ["nul/n:4:1: note: a player must arrive"])
         run(checker, ["--show", os.fsdecode(b"names/\x1b[31mnot-there")], root, 1,
-            ["does not open (no such file)"])
+            ["the level file is missing"])
 
         # 3. A FIFO, a device and a folder where files should be: none opens, none blocks.
         (root / "special").mkdir()
@@ -115,30 +116,29 @@ def main():
         (root / "special" / "folder.txt").mkdir()
         (root / "special" / "initialator.txt").write_bytes(
             b"3\nfifo.txt\nfolder.txt\n/dev/zero\n")
-        run(checker, ["special"], root, 1, ["'fifo.txt' does not open (a FIFO, not a file)",
-                                            "'folder.txt' does not open (a folder, not a file)",
-                                            "'/dev/zero' does not open (a device, not a file)",
+        run(checker, ["special"], root, 1, ["'fifo.txt' is a FIFO",
+                                            "'folder.txt' is a folder",
+                                            "'/dev/zero' is a device",
                                             "the game shows \"File didn't open\""])
-        run(checker, ["--show", "special/fifo.txt"], root, 1, ["(a FIFO, not a file)"])
-        run(checker, ["--show", "/dev/urandom"], root, 1, ["(a device, not a file)"])
+        run(checker, ["--show", "special/fifo.txt"], root, 1, ["the level file is a FIFO"])
+        run(checker, ["--show", "/dev/urandom"], root, 1, ["the level file is a device"])
         (root / "fifolist").mkdir()
         os.mkfifo(root / "fifolist" / "initialator.txt")
-        run(checker, ["fifolist"], root, 1, ["the level list does not open (a FIFO, not a file)"])
+        run(checker, ["fifolist"], root, 1, ["the level list is a FIFO"])
 
         # 4. A folder as the level list, and the calls that mix up a folder and a file.
         (root / "dirlist" / "initialator.txt").mkdir(parents=True)
-        run(checker, ["dirlist"], root, 1, ["the level list does not open (a folder, not a file)"
-                                            ": the game shows \"File didn't open\" and ends with "
-                                            "exit code 1"])
+        run(checker, ["dirlist"], root, 1, ["the level list is a folder: the game shows "
+                                            "\"File didn't open\" and exits"])
         run(checker, ["--show", "caption"], root, 2,
-            ["caption is a folder; to check the level list in it: labyrinth-check caption"],
+            ["caption is a folder; to check its level list: labyrinth-check caption"],
             where="stderr")
         run(checker, ["caption/bad.txt"], root, 2,
             ["to show one level: labyrinth-check --show caption/bad.txt"], where="stderr")
         run(checker, [os.fsdecode(b"gone\x1b[2J")], root, 2,
             ["labyrinth-check: no such folder: 'gone\\x1B[2J'"], where="stderr")
         run(checker, ["caption/initialator.txt"], root, 2,
-            ["is the level list; to check it and its levels: labyrinth-check caption"],
+            ["is the level list; to check it: labyrinth-check caption"],
             where="stderr")
 
         # 5. A huge header over a short map, the largest grid the checker searches over a short
@@ -151,13 +151,13 @@ def main():
             f.truncate(256 << 20)
         (root / "big" / "initialator.txt").write_bytes(b"3\nhuge.txt\nwide.txt\nlong.txt\n")
         run(checker, ["big"], root, 1, [
-            "huge.txt:2:1: error: the grid of 9999 x 9999 cells is too large to check",
-            "huge.txt:3:5: warning: the map line has 4 of 9999 x 9999 = 99980001 characters",
+            "huge.txt:2:1: error: grid too large to check: 9999 x 9999 is over 4000000 cells",
+            "huge.txt:3:5: warning: the map line has 4 of 99980001 characters",
             "wide.txt:4:1: note: a player must arrive with at least 1 hit point to reach the exit",
-            "long.txt:3:110: error: the map line has 268435450 characters, more than the 109"])
+            "long.txt:3:110: error: the map line has 268435450 characters, 109 at most"])
 
         # The calls every program answers.
-        run(checker, ["--help"], root, 0, ["usage: labyrinth-check [DIR]", "Hit points:"])
+        run(checker, ["--help"], root, 0, ["usage: labyrinth-check [DIR]", "Hit points (hp):"])
         run(checker, ["--version"], root, 0, ["labyrinth-check "])
         run(checker, ["--bogus"], root, 2, ["usage: labyrinth-check"], where="stderr")
         run(checker, ["a", "b"], root, 2, ["usage: labyrinth-check"], where="stderr")

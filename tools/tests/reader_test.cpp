@@ -81,8 +81,8 @@ TEST(Reader, PlacesHoldAcrossTheReadersChunks) {
     const std::string text = std::to_string(width) + "\n8\n" + map + "00\r\n0 0\r\nWide\r\n";
     check::LevelResult result;
     const std::string report = reportOf(text, &result);
-    EXPECT_NE(report.find("t.txt:3:79993: warning: the map line has 79994 characters, 2 more than "
-                          "9999 x 8 = 79992"),
+    EXPECT_NE(report.find("t.txt:3:79993: warning: the map line has 79994 characters for 79992 "
+                          "cells: the last 2 are ignored"),
               std::string::npos)
         << report;
     EXPECT_NE(report.find("t.txt:3:79995: note: CR LF line ends"), std::string::npos) << report;

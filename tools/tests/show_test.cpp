@@ -82,7 +82,10 @@ TEST(Show, ColourUsesTheTileColours) {
 TEST(Show, AMissingFileIsAnError) {
     std::ostringstream out;
     EXPECT_EQ(check::showLevel(std::string(CHECK_FIXTURES) + "/nothing.txt", out, false), 1);
-    EXPECT_NE(out.str().find(":1:1: error: the level file does not open"), std::string::npos);
+    EXPECT_NE(out.str().find(":1:1: error: the level file is missing: the game shows \"File didn't "
+                             "open\"\n"),
+              std::string::npos)
+        << out.str();
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ def _(run):
         shquote(CHECKER), shquote(shown), shquote(CHECKER), shquote(folder))
     with Pane(run, command, 60, 100, name=run.unique("checker")) as pane:
         title = pane.display("#{pane_title}")
-        screen = pane.wait(lambda s: "a player arrives with 100" in "".join(s.lines()),
+        screen = pane.wait(lambda s: "note: level 1: best path" in "".join(s.lines()),
                            "both runs of the checker to finish", 10)
         lines = screen.lines()
         text = "\n".join(lines)
