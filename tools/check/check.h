@@ -23,6 +23,7 @@ inline constexpr int kMaxReportsPerKind = 8;
 // What checking one level file found.
 struct LevelResult {
     bool loaded = false;     // the file was read
+    bool tooLarge = false;   // more than kMaxCheckedCells: read and checked, not analysed
     std::int32_t width = 0;  // as the game reads them, also for a grid too large to check
     std::int32_t height = 0;
     Grid grid;  // no cells when the level has none or is too large to check

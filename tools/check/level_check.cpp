@@ -37,10 +37,13 @@ public:
         const std::int32_t height = size(heightField, "height", "row");
         const std::int64_t cells = width > 0 && height > 0 ? std::int64_t{width} * height : 0;
         const bool tooLarge = cells > kMaxCheckedCells;
+        // The game holds only the cells its map line gives, so it plays a level of any size; the
+        // searches here need memory and time by the whole grid.
         if (tooLarge)
-            report_.error(heightField.startAt, "grid too large to check: " + std::to_string(width) +
-                                                   " x " + std::to_string(height) + " is over " +
-                                                   std::to_string(kMaxCheckedCells) + " cells");
+            report_.warning(heightField.startAt, "grid not analysed: " + std::to_string(width) +
+                                                     " x " + std::to_string(height) + " is over " +
+                                                     std::to_string(kMaxCheckedCells) +
+                                                     " cells; the game plays it");
         const std::int64_t mapSize = (std::int64_t{width} + 1) * height;
         // What lies beyond the cells is counted, not kept.
         Field mapField = scan_.read(mapSize, '\n', tooLarge ? 0 : cells);
@@ -58,6 +61,7 @@ public:
         reportLineEnds(scan_, report_);
 
         result.loaded = true;
+        result.tooLarge = tooLarge;
         result.width = width;
         result.height = height;
         result.caption = caption.text.substr(0, caption.text.find('\0'));
@@ -135,11 +139,10 @@ private:
                                            std::to_string((std::int64_t{width} + 1) * height - 1) +
                                            " at most: start (0, 0), no caption");
         } else if (length < cells) {
-            report_.warning(
-                field.along(length),
-                "the map line has " + std::to_string(length) + " of " + std::to_string(cells) +
-                    " characters: " + plural(cells - length, "cell", "cells") + " from " +
-                    square(length % width, length / width) + " on stay floor");
+            report_.warning(field.along(length),
+                            "the map line has " + std::to_string(length) + " of " +
+                                std::to_string(cells) + " characters: floor from " +
+                                square(length % width, length / width) + " on");
         } else if (length > cells) {
             report_.warning(field.along(cells),
                             "the map line has " + std::to_string(length) + " characters for " +

@@ -94,6 +94,11 @@ int showLevel(std::istream& in, const std::string& name, std::ostream& out, Show
                        std::to_string(level.height) + ", start (" + std::to_string(g.startX) +
                        ", " + std::to_string(g.startY) + "), \"" + escaped(level.caption) + "\"",
                    width, "  ");
+    if (level.tooLarge) {
+        // Neither drawn nor searched: the findings say so, and the game plays it all the same.
+        report.print(out);
+        return report.exitCode();
+    }
     const Route route = bestRoute(g, Player::kMaxHp);
     printMap(g, route, out, options.colour);
     if (g.width > 0 && g.height > 0 && !g.inside(g.startX, g.startY))

@@ -116,9 +116,7 @@ const Case kCases[] = {
     {"height_zero",
      "bad.txt:2:1: error: height 0: a level needs at least one row; this one has no cells\n", 1},
     {"map_short",
-     "bad.txt:3:17: warning: the map line has 16 of 18 characters: 2 cells from (4, 2) on stay "
-     "floor\n",
-     0},
+     "bad.txt:3:17: warning: the map line has 16 of 18 characters: floor from (4, 2) on\n", 0},
     {"map_long",
      "bad.txt:3:19: warning: the map line has 20 characters for 18 cells: the last 2 are ignored\n",
      0},
@@ -149,7 +147,11 @@ const Case kCases[] = {
      "bad.txt:5:59: warning: the caption has 70 characters: the game keeps the first 58\n", 0},
     {"file_ends_early",
      "bad.txt:3:1: error: the file ends before the map: every cell is floor, no exit\n", 1},
-    // Playability.
+    // Playability: the game plays a grid too large to analyse, so that is no error.
+    {"grid_too_large",
+     "bad.txt:2:1: warning: grid not analysed: 2001 x 2000 is over 4000000 cells; the game plays "
+     "it\n",
+     0},
     {"no_exit", "bad.txt:3:1: error: the level has no exit (code 4): it cannot be finished\n", 1},
     {"exit_unreachable",
      "bad.txt:4:1: error: no exit can be reached from the start (1, 1): walls close every way\n",

@@ -151,10 +151,19 @@ def main():
             f.truncate(256 << 20)
         (root / "big" / "initialator.txt").write_bytes(b"3\nhuge.txt\nwide.txt\nlong.txt\n")
         run(checker, ["big"], root, 1, [
-            "huge.txt:2:1: error: grid too large to check: 9999 x 9999 is over 4000000 cells",
+            "huge.txt:2:1: warning: grid not analysed: 9999 x 9999 is over 4000000 cells; the game "
+            "plays it",
             "huge.txt:3:5: warning: the map line has 4 of 99980001 characters",
             "wide.txt:4:1: note: a player must arrive with at least 1 hit point to reach the exit",
             "long.txt:3:110: error: the map line has 268435450 characters, 109 at most"])
+
+        # The game plays a level too large to analyse, so on its own it is no error.
+        (root / "huge").mkdir()
+        (root / "huge" / "huge.txt").write_bytes(b"9999\n9999\n0004\n0 0\nHuge\n")
+        (root / "huge" / "initialator.txt").write_bytes(b"1\nhuge.txt\n")
+        run(checker, ["huge"], root, 0, ["huge.txt:2:1: warning: grid not analysed"])
+        run(checker, ["--show", "huge/huge.txt"], root, 0,
+            ["huge.txt: 9999 x 9999", "huge.txt:2:1: warning: grid not analysed"])
 
         # The calls every program answers.
         run(checker, ["--help"], root, 0, ["usage: labyrinth-check [DIR]", "Hit points (hp):"])

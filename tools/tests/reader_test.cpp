@@ -38,6 +38,10 @@ void expectSameAsTheGame(const std::string& text, const std::string& what) {
     const check::Grid game = check::gridOf(level, player);
     EXPECT_EQ(result.grid.startX, game.startX) << what;
     EXPECT_EQ(result.grid.startY, game.startY) << what;
+    EXPECT_EQ(result.width, level.width) << what;
+    EXPECT_EQ(result.height, level.height) << what;
+    // A grid too large to analyse is not built; the game's holds only the cells its line gives.
+    if (result.tooLarge) return;
     EXPECT_EQ(result.grid.width, game.width) << what;
     EXPECT_EQ(result.grid.height, game.height) << what;
     EXPECT_TRUE(result.grid.types == game.types) << what;
