@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays an installed labyrinth in a tmux pane of 80 x 25, the way a player would start it.
 
-    smoke.py --socket NAME PROGRAM LEVELS
+    smoke.py [--socket NAME] PROGRAM LEVELS
 
 PROGRAM is the installed game, LEVELS the installed level folder it should find. The game is
 started with no argument from an empty folder: it must show the password prompt, and Enter must
@@ -10,63 +10,34 @@ exit is then typed, and the completion screen of level 1 must follow. Ctrl-C end
 terminal must be back from the game's screen. Then PROGRAM with a folder that does not exist must
 print one line, exit with 2 and leave the terminal's settings as they were.
 
-The tmux server runs on the given socket and is killed at the end. Standard library only.
+The tmux driver is the end-to-end harness's (tests/e2e/harness): a server on a socket of its own
+(NAME, or one made for the run) and a scratch folder, both removed at the end, also when the run
+is interrupted. Standard library only.
 """
 
 import argparse
 import collections
 import os
-import shlex
-import subprocess
 import sys
-import tempfile
-import time
 
-PROMPT = "Enter password, or hit enter to start a new game: "
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from harness import Failure, Pane, Run, shquote  # noqa: E402
+from harness.labyrinth import COLUMNS, PROMPT, ROWS  # noqa: E402
+
 TIMEOUT = float(os.environ.get("SMOKE_TIMEOUT", "20"))
 MOVES = {(0, -1): "Up", (0, 1): "Down", (-1, 0): "Left", (1, 0): "Right"}
 WALL, EXIT = "1", "4"
 
 
-class Failure(Exception):
-    pass
+def start(run, name, command):
+    """The command in a pane of 80 x 25 on the terminal type the packages are tried on."""
+    return Pane(run, "env TERM=tmux-256color sh -c %s" % shquote(command), COLUMNS, ROWS,
+                name=name)
 
 
-class Tmux:
-    def __init__(self, socket):
-        self.socket = socket
-        env = {k: v for k, v in os.environ.items() if k not in ("TMUX", "TMUX_PANE")}
-        env.update(LANG="C.UTF-8")
-        env.pop("LC_ALL", None)
-        self.env = env
-
-    def __call__(self, *args):
-        result = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
-                                env=self.env, capture_output=True, text=True)
-        if result.returncode != 0:
-            raise Failure("tmux %s: %s" % (args[0], result.stderr.strip()))
-        return result.stdout
-
-    def start(self, name, command):
-        self("new-session", "-d", "-s", name, "-x", "80", "-y", "25",
-             "env TERM=tmux-256color sh -c %s" % shlex.quote(command))
-
-    def rows(self, name):
-        return self("capture-pane", "-p", "-t", name).split("\n")[:25]
-
-    def wait(self, name, what, test):
-        deadline = time.monotonic() + TIMEOUT
-        while True:
-            rows = self.rows(name)
-            if test(rows):
-                return rows
-            if time.monotonic() > deadline:
-                raise Failure("no %s within %g s; the pane:\n%s" % (what, TIMEOUT, "\n".join(rows)))
-            time.sleep(0.05)
-
-    def kill_server(self):
-        subprocess.run(["tmux", "-L", self.socket, "kill-server"], env=self.env,
-                       capture_output=True)
+def wait(pane, what, test):
+    """Waits until test(rows) holds for the pane's rows of text; returns those rows."""
+    return pane.wait(lambda screen: test(screen.lines()), what, TIMEOUT).lines()
 
 
 def read_level(path):
@@ -105,65 +76,70 @@ def first_level(levels):
     return os.path.join(levels, lines[1])
 
 
-def play(tmux, program, levels, empty):
-    width, height, cells, start, caption = read_level(first_level(levels))
-    keys = route(width, height, cells, start)
+def play(run, program, levels, empty):
+    width, height, cells, begin, caption = read_level(first_level(levels))
+    keys = route(width, height, cells, begin)
     # The shell outlives the game's Ctrl-C to report it; the game gets the default SIGINT back.
-    command = 'trap : INT; cd %s && %s; echo "[exit $?]"; sleep 600' % (shlex.quote(empty),
-                                                                     shlex.quote(program))
-    tmux.start("play", command)
-    tmux.wait("play", "password prompt", lambda r: r[0] == PROMPT.rstrip())
-    tmux("send-keys", "-t", "play", "Enter")
-    tmux.wait("play", "level screen of level 1",
-              lambda r: r[10].strip() == "Level 1" and r[12].strip() == caption.strip())
-    tmux.wait("play", "map with its hit points", lambda r: "HP: 100" in r[5])
-    tmux("send-keys", "-t", "play", *keys)
-    rows = tmux.wait("play", "completion screen after %d moves" % len(keys),
-                     lambda r: "Way to go!" in r[8] and r[12].strip() == "Level 2")
-    print("   played level 1 to its exit in %d moves; then: %s" % (len(keys), rows[10].strip()))
-    tmux("send-keys", "-t", "play", "C-c")
-    rows = tmux.wait("play", "exit after Ctrl-C", lambda r: any("[exit " in row for row in r))
-    if "[exit 130]" not in rows:
-        raise Failure("Ctrl-C did not end the game by SIGINT:\n%s" % "\n".join(rows))
-    if tmux("display-message", "-p", "-t", "play", "#{alternate_on}").strip() != "0":
-        raise Failure("the game left the terminal on its own screen")
-    tmux("kill-session", "-t", "play")
+    command = 'trap : INT; cd %s && %s; echo "[exit $?]"; sleep 600' % (shquote(empty),
+                                                                     shquote(program))
+    with start(run, "play", command) as pane:
+        wait(pane, "password prompt", lambda r: r[0] == PROMPT.rstrip())
+        pane.keys("Enter")
+        wait(pane, "level screen of level 1",
+             lambda r: r[10].strip() == "Level 1" and r[12].strip() == caption.strip())
+        wait(pane, "map with its hit points", lambda r: "HP: 100" in r[5])
+        pane.keys(*keys)
+        rows = wait(pane, "completion screen after %d moves" % len(keys),
+                    lambda r: "Way to go!" in r[8] and r[12].strip() == "Level 2")
+        print("   played level 1 to its exit in %d moves; then: %s" % (len(keys), rows[10].strip()))
+        pane.keys("C-c")
+        rows = wait(pane, "exit after Ctrl-C", lambda r: any("[exit " in row for row in r))
+        if "[exit 130]" not in rows:
+            raise Failure("Ctrl-C did not end the game by SIGINT:\n%s" % "\n".join(rows))
+        if pane.display("#{alternate_on}") != "0":
+            raise Failure("the game left the terminal on its own screen")
 
 
-def refuse(tmux, program, empty):
+def refuse(run, program, empty):
     missing = os.path.join(empty, "no-such-folder")
     command = ('cd %s && before=$(stty -g) && %s %s; rc=$?; '
                '[ "$(stty -g)" = "$before" ] && echo "[same stty]"; echo "[exit $rc]"; sleep 600'
-               % (shlex.quote(empty), shlex.quote(program), shlex.quote(missing)))
-    tmux.start("refuse", command)
-    rows = tmux.wait("refuse", "exit", lambda r: any("[exit " in row for row in r))
-    shown = [row for row in rows if row.strip()]
-    expected = ["labyrinth: no such folder: " + missing, "[same stty]", "[exit 2]"]
-    if shown != expected:
-        raise Failure("a missing folder: expected %s, the pane shows %s" % (expected, shown))
-    print("   a missing folder: one line, exit 2, the terminal as it was")
-    tmux("kill-session", "-t", "refuse")
+               % (shquote(empty), shquote(program), shquote(missing)))
+    with start(run, "refuse", command) as pane:
+        rows = wait(pane, "exit", lambda r: any("[exit " in row for row in r))
+        shown = [row for row in rows if row.strip()]
+        expected = ["labyrinth: no such folder: " + missing, "[same stty]", "[exit 2]"]
+        if shown != expected:
+            raise Failure("a missing folder: expected %s, the pane shows %s" % (expected, shown))
+        print("   a missing folder: one line, exit 2, the terminal as it was")
 
 
 def main():
     parser = argparse.ArgumentParser(
         description="Plays an installed labyrinth in a tmux pane of 80 x 25 from an empty folder, "
         "with no argument, as a player would start it.")
-    parser.add_argument("--socket", required=True,
-                        help="the tmux socket name (tmux -L) of the server to run it in")
+    parser.add_argument("--socket",
+                        help="the tmux socket name (tmux -L) of the server to run it in; "
+                        "default: one of its own")
     parser.add_argument("program", help="the installed game")
     parser.add_argument("levels", help="the installed level folder the game must find")
     args = parser.parse_args()
-    tmux = Tmux(args.socket)
+    env = dict(os.environ, LANG="C.UTF-8")
+    env.pop("LC_ALL", None)
+    program, levels = os.path.abspath(args.program), os.path.abspath(args.levels)
     try:
-        with tempfile.TemporaryDirectory(prefix="labyrinth-smoke-") as empty:
-            play(tmux, os.path.abspath(args.program), os.path.abspath(args.levels), empty)
-            refuse(tmux, os.path.abspath(args.program), empty)
+        with Run("labyrinth-smoke", env=env, socket=args.socket) as run:
+            # The run's scratch folder, empty and with a short name: the refusal's line, which
+            # names it, must fit in one row.
+            empty = run.scratch
+            play(run, program, levels, empty)
+            refuse(run, program, empty)
     except Failure as failure:
         print("smoke.py: %s: %s" % (args.program, failure), file=sys.stderr)
         return 1
-    finally:
-        tmux.kill_server()
+    except KeyboardInterrupt:
+        print("smoke.py: interrupted", file=sys.stderr)
+        return 130
     return 0
 
 

@@ -38,13 +38,14 @@ def _interrupt(signum, frame):
 class Run:
     """One run of a suite: its tmux server, its scratch folder and its timeout scale.
 
-    The socket is E2E_TMUX_SOCKET, or NAME-PID so that runs side by side never meet; tmux starts
-    its server with `env` (inherited by every pane) and reads `config` (none: /dev/null).
+    The socket is `socket` when given, else E2E_TMUX_SOCKET, else NAME-PID so that runs side by
+    side never meet; tmux starts its server with `env` (inherited by every pane) and reads
+    `config` (none: /dev/null).
     SIGTERM and SIGHUP interrupt the run like Ctrl-C, so that `with Run(...)` or close() in a
     finally clause removes the server and the scratch folder whichever way the run ends."""
 
-    def __init__(self, name, config=None, env=None, scale=1.0):
-        self.socket = os.environ.get("E2E_TMUX_SOCKET") or "%s-%d" % (name, os.getpid())
+    def __init__(self, name, config=None, env=None, scale=1.0, socket=None):
+        self.socket = socket or os.environ.get("E2E_TMUX_SOCKET") or "%s-%d" % (name, os.getpid())
         self.config = config or os.devnull
         self.env = dict(os.environ if env is None else env)
         for variable in ("TMUX", "TMUX_PANE"):
