@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "check.h"
 #include "console/console.h"
 #include "console/editor_input.h"
 #include "console/input_file.h"
@@ -103,9 +104,8 @@ void LevelListView::refresh() {
                       (std::filesystem::path(folder_) / entry.name).lexically_normal().string(),
                       opened);
         if (!opened) {
-            entry.verdict = entry.name.empty()
-                                ? "no name: the game shows \"File didn't open\""
-                                : "does not open: the game shows \"File didn't open\"";
+            entry.verdict = (entry.name.empty() ? "no name: " : "does not open: ") +
+                            check::gameShowsFileDidNotOpen();
             chain = false;
             continue;
         }
