@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <sstream>
 
-#include "check.h"
 #include "console/console.h"
 #include "console/editor_input.h"
 #include "console/input_file.h"
@@ -104,14 +103,14 @@ void LevelListView::refresh() {
                       (std::filesystem::path(folder_) / entry.name).lexically_normal().string(),
                       opened);
         if (!opened) {
-            entry.verdict = (entry.name.empty() ? "no name: " : "does not open: ") +
-                            check::gameShowsFileDidNotOpen();
+            // Short enough for the verdict column; labyrinth-check says what the game does.
+            entry.verdict = entry.name.empty() ? "no name: does not open" : "does not open";
             chain = false;
             continue;
         }
         const Loaded loaded = readLevel(bytes);
         if (loaded.tooLarge) {
-            entry.verdict = "too large to check";
+            entry.verdict = "too large to analyse";
             chain = false;
             continue;
         }

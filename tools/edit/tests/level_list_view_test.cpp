@@ -56,6 +56,22 @@ TEST_F(LevelListViewTest, EachLevelWithItsVerdictAndTheChainOfHitPoints) {
         << testconsole::screen().text(3);
 }
 
+TEST_F(LevelListViewTest, LevelsThatDoNotOpenOrAreTooLargeAreSaidSoInTheirColumn) {
+    dir.write("huge.txt", "9999\n9999\n0\n0 0\nH\n");
+    dir.write("initialator.txt", "4\na.txt\nmissing.txt\nhuge.txt\n");
+    edit::LevelListView v(dir.path().string());
+    v.draw();
+    ASSERT_EQ(v.entries().size(), 4u);
+    const char* expected[] = {nullptr, "does not open", "too large to analyse",
+                              "no name: does not open"};
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(v.entries()[i].verdict, expected[i]);
+        // Shown whole in the verdict column, from column 24 of its row.
+        EXPECT_EQ(testconsole::screen().text(2 + i, 24, 36).find(expected[i]), 0u)
+            << testconsole::screen().text(2 + i);
+    }
+}
+
 TEST_F(LevelListViewTest, AddRemoveAndMoveThenWriteTheCountedList) {
     edit::LevelListView v(dir.path().string());
     press(v, {'a'});
