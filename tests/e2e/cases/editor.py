@@ -121,7 +121,8 @@ def _(run):
     files = {"initialator.txt": b"2\na.txt\nb.txt\n", "a.txt": b"5\n1\n02240\n0 0\nA\n",
              "b.txt": b"3\n1\n000\n0 0\nB\n"}
     with Program(run, files, edit=".") as lister:
-        screen = lister.wait(lambda s: "2 levels" in s.line(0), "the level list")
+        screen = lister.wait(lambda s: "2 levels" in s.line(0) and s.line(3).strip(),
+                             "the level list with both levels")
         check("needs 11 hp" in screen.line(2) and "100 -> 90" in screen.line(2),
               "level 1's verdict and hit points: %r" % screen.line(2))
         check("no exit" in screen.line(3), "level 2's verdict: %r" % screen.line(3))

@@ -185,10 +185,21 @@ class Pane:
         return "the pane shows:\n" + (self.last.dump() if self.last else "(nothing yet)")
 
     def wait(self, predicate, what, seconds=10):
-        """Reads the pane until predicate(screen) holds; the screen it held on."""
+        """Reads the pane until predicate(screen) holds on two captures in a row that show the
+        same screen; that screen. A frame reaches the terminal in one write, but tmux may take
+        the write in in pieces, and a case goes on to read the rest of the screen it waited for:
+        the second capture makes sure that is not a frame tmux has only half taken in."""
+        held = []
+
         def look():
             screen = self.capture()
-            return screen if predicate(screen) else None
+            if not predicate(screen):
+                held[:] = []
+                return None
+            if held and held[0].rows == screen.rows:
+                return screen
+            held[:] = [screen]
+            return None
         return self.run.poll(look, what, seconds, self.dump)
 
     def wait_text(self, row, column, text, seconds=10):
