@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace console {
 
@@ -12,5 +13,10 @@ char32_t displayChar(char32_t ch);
 
 // Encodes one character as UTF-8 into out (at least 4 bytes); returns the byte count.
 int encodeUtf8(char32_t ch, char* out);
+
+// The length of the valid UTF-8 sequence at the start of bytes, its character in out; 0 when it
+// is not one (ASCII included). Overlong forms, surrogates and values beyond U+10FFFF are not
+// valid.
+int decodeUtf8(std::string_view bytes, char32_t& out);
 
 }  // namespace console

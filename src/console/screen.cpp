@@ -43,45 +43,10 @@ void Screen::put(char32_t ch) {
     ++generation_;
 }
 
-namespace {
-
-// Length of the valid UTF-8 sequence at the start of bytes, or 0 when it is not one.
-// Overlong forms, surrogates and values beyond U+10FFFF are not valid.
-int utf8Sequence(std::string_view bytes, char32_t& out) {
-    const auto b0 = static_cast<unsigned char>(bytes[0]);
-    int length;
-    char32_t value;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-        value = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        value = b0 & 0x0F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        value = b0 & 0x07;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < static_cast<size_t>(length)) return 0;
-    for (int i = 1; i < length; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if ((b & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (b & 0x3F);
-    }
-    if ((length == 3 && value < 0x800) || (length == 4 && value < 0x10000) || value > 0x10FFFF ||
-        (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    out = value;
-    return length;
-}
-
-}  // namespace
-
 void Screen::write(std::string_view bytes) {
     while (!bytes.empty()) {
         char32_t ch;
-        int length = utf8Sequence(bytes, ch);
+        int length = decodeUtf8(bytes, ch);
         if (length == 0) {
             ch = static_cast<unsigned char>(bytes[0]);  // ASCII, or a stray byte as Latin-1
             length = 1;

@@ -79,10 +79,7 @@ void addRestoreSequence(const char* sequence) {
 void addRestore(const char* capability) {
     const char* sequence = tigetstr(const_cast<char*>(capability));
     if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) return;
-    const std::size_t length = std::strlen(sequence);
-    if (terminal.restoreLength + length >= sizeof terminal.restore) return;
-    std::memcpy(terminal.restore + terminal.restoreLength, sequence, length);
-    terminal.restoreLength += length;
+    addRestoreSequence(sequence);
 }
 
 // Async-signal-safe: only write() and tcsetattr().

@@ -146,7 +146,7 @@ BOOL WINAPI onControl(DWORD event) {
         case CTRL_C_EVENT:
         case CTRL_BREAK_EVENT:
             if (windowsConsole.childRunning) return TRUE;
-            quit();
+            [[fallthrough]];
         case CTRL_CLOSE_EVENT:
             quit();
         default:

@@ -2,40 +2,11 @@
 
 #include <cstdio>
 
+#include "console/display.h"
+
 namespace check {
 
 namespace {
-
-// The length of the valid UTF-8 sequence at text[i] and its code point, or 0 when the bytes there
-// are not one (overlong forms, surrogates and code points beyond U+10FFFF included).
-std::size_t utf8At(std::string_view text, std::size_t i, char32_t& code) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    const unsigned char lead = byte(0);
-    std::size_t length;
-    char32_t min;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-        min = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-        min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(k) & 0xC0) != 0x80) return 0;
-        code = code << 6 | (byte(k) & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
-}
 
 // Characters that move or reorder what a terminal shows: C1 controls, the line and paragraph
 // separators, and the bidirectional marks, embeddings, overrides and isolates.
@@ -66,7 +37,8 @@ std::string escaped(std::string_view text, bool escapeBackslash) {
             continue;
         }
         char32_t code = 0;
-        const std::size_t length = utf8At(text, i, code);
+        const std::size_t length =
+            static_cast<std::size_t>(console::decodeUtf8(text.substr(i), code));
         if (length == 0) {
             appendHex(out, "\\x%02X", u);
             ++i;
