@@ -24,10 +24,8 @@ trap 'rm -rf "$probe"' EXIT
 echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
   >"$probe/probe.cpp"
 if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null; then
-  package=libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev
-  echo "== installing $package"
-  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "$package" </dev/null
+  echo "fuzz/ci.sh: clang cannot link a fuzzer; scripts/packages.sh installs its runtimes" >&2
+  exit 1
 fi
 
 # Ninja for a new folder; one made before (by `cmake --preset fuzz`, say) keeps its generator.

@@ -7,12 +7,13 @@
 set -euo pipefail
 
 # Building and playing the game.
-play=(cmake g++ libncurses-dev)
-# Everything else ./run-tests uses: Ninja, clang (fuzzers, second compiler), GoogleTest, Google
+play=(cmake make g++ libncurses-dev)
+# Everything else ./run-tests uses: Ninja, clang (fuzzers, second compiler) with its sanitizer and
+# libFuzzer runtimes (Debian's clang only recommends them), GoogleTest, Google
 # Benchmark, tmux and its terminal types (end-to-end runs), valgrind (instruction counts), the
 # mingw-w64 cross-compilers and wine (the Windows builds and their tests), and what the packaging
 # stage builds and checks the Debian package with.
-tests=(ninja-build clang libgtest-dev libbenchmark-dev tmux ncurses-term python3 valgrind
+tests=(ninja-build clang libclang-rt-dev libgtest-dev libbenchmark-dev tmux ncurses-term python3 valgrind
        g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 wine64 wine
        dpkg-dev file lintian groff-base)
 

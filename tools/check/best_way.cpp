@@ -12,7 +12,6 @@ namespace check::detail {
 
 namespace {
 
-constexpr std::int32_t kMaxHp = Player::kMaxHp;
 constexpr std::int32_t kBurn = Player::kBurnDamage;
 constexpr std::int32_t kHeal = Player::kHealAmount;
 static_assert(kMaxHp < 256);

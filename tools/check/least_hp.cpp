@@ -9,7 +9,6 @@ namespace check::detail {
 
 namespace {
 
-constexpr std::int32_t kMaxHp = Player::kMaxHp;
 constexpr std::int32_t kBurn = Player::kBurnDamage;
 constexpr std::int32_t kHeal = Player::kHealAmount;
 constexpr std::uint8_t kNever = 0xff;  // no number of hit points will do

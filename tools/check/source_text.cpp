@@ -7,33 +7,13 @@
 namespace check {
 
 SourceText::SourceText(std::string name, std::string bytes)
-    : name_(std::move(name)), bytes_(std::move(bytes)) {
-    lineStarts_.push_back(0);
-    for (std::int64_t i = 0; i < size(); ++i)
-        if (bytes_[i] == '\n') lineStarts_.push_back(i + 1);
-}
-
-Location SourceText::at(std::int64_t offset) const {
-    const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
-    const std::int64_t line = next - lineStarts_.begin();
-    return {name_, line, offset - lineStarts_[line - 1] + 1};
-}
+    : name_(std::move(name)), bytes_(std::move(bytes)) {}
 
 std::int64_t SourceText::restOfLine(std::int64_t offset) const {
     std::int64_t end = offset;
     while (end < size() && bytes_[end] != '\n') ++end;
     if (end < size() && end > offset && bytes_[end - 1] == '\r') --end;
     return end - offset;
-}
-
-std::int64_t SourceText::firstCrLf() const {
-    const std::size_t found = bytes_.find("\r\n");
-    return found == std::string::npos ? -1 : static_cast<std::int64_t>(found);
-}
-
-std::int64_t SourceText::lineCount() const {
-    const auto lines = static_cast<std::int64_t>(lineStarts_.size());
-    return !bytes_.empty() && bytes_.back() == '\n' ? lines - 1 : lines;
 }
 
 // Passes the bytes of another buffer through in chunks, counting offsets and lines as the reader

@@ -15,7 +15,7 @@
 
 namespace check {
 
-// A whole text held in memory, with byte offsets turned into lines and columns.
+// A whole text held in memory, for the level editor's notes on what the game reads of it.
 class SourceText {
 public:
     SourceText(std::string name, std::string bytes);
@@ -24,21 +24,13 @@ public:
     const std::string& bytes() const { return bytes_; }
     std::int64_t size() const { return static_cast<std::int64_t>(bytes_.size()); }
 
-    // Line and column (both from 1, columns in bytes) of a byte offset.
-    Location at(std::int64_t offset) const;
-    Location lineStart(std::int64_t line) const { return {name_, line, 1}; }
     // The characters from offset to the end of its line; a CR right before the LF is not counted,
     // as the reader does not see it.
     std::int64_t restOfLine(std::int64_t offset) const;
-    // Offset of the CR of the first CR LF line end, or -1.
-    std::int64_t firstCrLf() const;
-    // Number of lines, a last line without a line end included.
-    std::int64_t lineCount() const;
 
 private:
     std::string name_;
     std::string bytes_;
-    std::vector<std::int64_t> lineStarts_;
 };
 
 // One field read and where it lay in the file.

@@ -44,8 +44,7 @@ Terrain::Terrain(const Grid& g) {
         }
     }
     if (g.inside(g.startX, g.startY)) {
-        startCell = (g.startY + 1) * stride + g.startX + 1;
-        entries.push_back({startCell, 0, false});
+        entries.push_back({(g.startY + 1) * stride + g.startX + 1, 0, false});
         return;
     }
     // Beyond the grid every square is open floor, and the moves there only lead back towards the

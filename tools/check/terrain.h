@@ -31,7 +31,7 @@ class Terrain {
 public:
     explicit Terrain(const Grid& grid);
 
-    // Numbers the medkits for the exact search; false when there are more than it can hold.
+    // Numbers the medkits for the exact search, each its bit of the set of used medkits.
     void numberMedkits();
 
     std::int32_t stride = 0;  // a row of the bordered grid
@@ -42,7 +42,6 @@ public:
     std::vector<std::int32_t> medkits;
     std::vector<std::int8_t> bit;  // of each cell's medkit after numberMedkits, else -1
     std::vector<Entry> entries;
-    std::int32_t startCell = -1;  // when the start square lies inside the grid
 
     Square square(std::int32_t cell) const { return {cell % stride - 1, cell / stride - 1}; }
 };

@@ -1,7 +1,10 @@
 #include "level_io.h"
 
+#include <istream>
 #include <sstream>
 
+#include "console/files.h"
+#include "console/input_file.h"
 #include "level/level.h"
 #include "level/tile.h"
 #include "player/player.h"
@@ -155,18 +158,10 @@ Loaded readLevel(const std::string& bytes) {
     Level level;
     Player player;
     const Caption caption = level.load(in, player);
-    check::Grid grid;
+    check::Grid grid = check::gridOf(level, player);
+    // A level without cells keeps its sizes as read: the caption's room depends on them.
     grid.width = level.width;
     grid.height = level.height;
-    grid.startX = player.x;
-    grid.startY = player.y;
-    if (level.hasCells()) {
-        // The level holds the cells its map line gives; every cell after them is floor.
-        const std::size_t cells = static_cast<std::size_t>(level.width) * level.height;
-        grid.types.assign(cells, Floor);
-        const auto held = static_cast<std::size_t>(level.tileCount);
-        for (std::size_t i = 0; i < held && i < cells; ++i) grid.types[i] = level.tiles[i].type();
-    }
     loaded.model = Model(std::move(grid), caption.text);
     loaded.notes = Notes(bytes).run();
     if (loaded.notes.empty()) {
@@ -212,6 +207,23 @@ std::string makeWritable(Model& model) {
         said += "the carriage return at the end of the caption was dropped";
     }
     return said;
+}
+
+Read readFile(const std::string& path, std::string& bytes) {
+    if (!console::fileStamp(path).exists) return Read::Missing;
+    console::InputFile in;
+    if (!in.open(path.c_str())) return Read::NotAFile;
+    bytes.clear();
+    char buffer[65536];
+    std::istream& stream = in.stream();
+    while (bytes.size() < kMaxFileBytes) {
+        stream.read(buffer, sizeof buffer);
+        const std::streamsize got = stream.gcount();
+        if (got <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (stream.bad()) return Read::Failed;
+    return Read::Ok;
 }
 
 }  // namespace edit

@@ -2,6 +2,7 @@
 // lines the game reads back into the same grid, start square and caption.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@ struct Loaded {
     std::vector<std::string> notes;
     bool tooLarge = false;  // more cells than the editor holds: model is empty
 };
+
+// The most of a level file the editor reads: all the game reads of a level it can hold.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+
+enum class Read { Ok, Missing, NotAFile, Failed };
+// A file's bytes, at most kMaxFileBytes of them. It opens through the console's InputFile, so
+// only a regular file opens and opening never blocks.
+Read readFile(const std::string& path, std::string& bytes);
 
 // The game's reading of a level file's bytes.
 Loaded readLevel(const std::string& bytes);

@@ -37,12 +37,9 @@ void text(int column, int row, std::uint16_t attribute, std::string_view s) {
 }
 
 std::string readBytes(const std::string& path, bool& opened) {
-    console::InputFile in;
-    opened = in.open(path.c_str());
-    if (!opened) return {};
-    std::ostringstream out;
-    out << in.stream().rdbuf();
-    return out.str();
+    std::string bytes;
+    opened = readFile(path, bytes) == Read::Ok;
+    return bytes;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "console/editor_input.h"
 #include "console/files.h"
 #include "console/input_file.h"
+#include "console/printable_text.h"
 #include "editor.h"
 #include "labyrinth_version.h"
 #include "level_list_view.h"
@@ -29,35 +30,14 @@ constexpr const char* kUsage =
     "       labyrinth-edit --help | --version\n"
     "In the editor, ? shows every key.\n";
 
-// The most of a level file the editor reads: all the game reads of a level it can hold.
-constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
-
 #ifdef _WIN32
 constexpr const char* kGameName = "labyrinth.exe";
 #else
 constexpr const char* kGameName = "labyrinth";
 #endif
 
-enum class Read { Ok, Missing, NotAFile, Failed };
-
-// Every file the editor reads opens through the console's InputFile: only a regular file opens,
-// and opening never blocks.
-Read readFile(const std::string& path, std::string& bytes) {
-    if (!console::fileStamp(path).exists) return Read::Missing;
-    console::InputFile in;
-    if (!in.open(path.c_str())) return Read::NotAFile;
-    bytes.clear();
-    char buffer[65536];
-    std::istream& stream = in.stream();
-    while (bytes.size() < kMaxFileBytes) {
-        stream.read(buffer, sizeof buffer);
-        const std::streamsize got = stream.gcount();
-        if (got <= 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    if (stream.bad()) return Read::Failed;
-    return Read::Ok;
-}
+using edit::Read;
+using edit::readFile;
 
 std::string gamePath() {
     if (const char* given = std::getenv("LABYRINTH_GAME"); given != nullptr && *given != '\0')
@@ -168,7 +148,8 @@ int editLevel(const std::string& path, std::int32_t width, std::int32_t height) 
     std::string error;
     std::unique_ptr<edit::Editor> editor = openEditor(path, width, height, error);
     if (!editor) {
-        std::cerr << "labyrinth-edit: " << error << '\n';
+        // The error names the file as given, which may hold bytes that would drive the terminal.
+        std::cerr << "labyrinth-edit: " << console::printableText(error) << '\n';
         return 1;
     }
     startConsole();

@@ -9,16 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "check.h"
+#include "level/level.h"
 #include "playability.h"
 
 namespace edit {
 
 // The caption as the game cuts it: at most 58 characters.
-inline constexpr std::size_t kCaptionLimit = 58;
+inline constexpr std::size_t kCaptionLimit = kCaptionFieldSize - 1;
 // Width and height are read from fields of at most four characters.
 inline constexpr std::int32_t kMaxSide = 9999;
 // The most cells the editor holds: the checker's limit for a level it can check.
-inline constexpr std::int64_t kMaxCells = 4'000'000;
+inline constexpr std::int64_t kMaxCells = check::kMaxCheckedCells;
 
 // A fresh level: a room walled round, the start at (1, 1) and an exit at (14, 6).
 inline constexpr std::int32_t kNewWidth = 16;

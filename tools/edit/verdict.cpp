@@ -1,7 +1,6 @@
 #include "verdict.h"
 
 #include <atomic>
-#include <chrono>
 #include <version>
 #if __cpp_lib_jthread
 #include <thread>
@@ -11,16 +10,11 @@
 #endif
 
 #include "level/tile.h"
+#include "text_util.h"
 
 namespace edit {
 
-namespace {
-
-std::string plural(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-}  // namespace
+using check::plural;
 
 namespace {
 
@@ -98,7 +92,6 @@ bool Verdict::collect() {
 namespace {
 
 Verdict::Result analyse(const check::Grid& g, std::uint64_t revision) {
-    const auto begin = std::chrono::steady_clock::now();
     Verdict::Result r;
     r.revision = revision;
     r.width = g.width;
@@ -126,8 +119,6 @@ Verdict::Result analyse(const check::Grid& g, std::uint64_t revision) {
         for (const check::Square& s : r.route.squares)
             if (g.inside(s.x, s.y)) r.path[static_cast<std::size_t>(s.y) * g.width + s.x] = 1;
     }
-    r.milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     return r;
 }
 

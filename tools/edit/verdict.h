@@ -42,7 +42,6 @@ public:
         std::vector<Finding> findings;
         check::Playability play;
         check::Route route;
-        double milliseconds = 0;
     };
 
     // Analyses now if the level changed since and it is small enough (or always, when forced).
@@ -63,7 +62,6 @@ public:
     std::string summary() const;
     // Squares of the best path, row-major flags over the grid.
     bool onPath(std::int32_t x, std::int32_t y) const;
-    double lastMilliseconds() const { return result_.milliseconds; }
 
 private:
     struct Worker;

@@ -6,4 +6,4 @@ runner, and what the game shows on every platform."""
 from .runner import CASES, case, run_cases
 from .screen import Cell, Screen
 from .tmux import POLL, Failure, Interrupted, Pane, Run, check, shquote
-from .vt import Replay, rows_touched
+from .vt import Replay

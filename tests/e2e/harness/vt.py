@@ -210,11 +210,3 @@ class Replay:
                 self.unknown.append(match.group(0))
         elif final not in "mt":
             self.unknown.append(match.group(0))
-
-
-def rows_touched(sent, rows, columns, row, column):
-    """The rows that terminal output writes or erases on, following the cursor from (row,
-    column); and the sequences it could not follow."""
-    replay = Replay(rows, columns, row=row, column=column)
-    replay.feed(sent)
-    return replay.touched, replay.unknown
