@@ -72,14 +72,22 @@ struct Look {
     unsigned attrs = A_NORMAL;
     short fg = -1;
     short bg = -1;
+    bool known = true;  // false: whatever the terminal had; the first switch starts from sgr0
     bool operator==(const Look&) const = default;
 };
 
 Look lookOf(std::uint16_t attribute) {
     Look look;
     short pair = 0;
-    console::terminal::colourFor(attribute, look.attrs, pair);
+    console::terminal::colourFor(attribute, false, look.attrs, pair);
     if (has_colors()) pair_content(pair, &look.fg, &look.bg);
+    return look;
+}
+
+// Where ncurses leaves the terminal after every refresh: normal attributes, colour pair 0.
+Look normalLook() {
+    Look look;
+    if (has_colors()) pair_content(0, &look.fg, &look.bg);
     return look;
 }
 
@@ -88,9 +96,9 @@ std::size_t switchBytes(Look& current, Look wanted, bool blank) {
     if (blank) wanted.fg = current.fg;
     if (current == wanted) return 0;
     std::size_t bytes = 0;
-    if ((current.attrs & ~wanted.attrs) != 0 || current.fg == -1) {
+    if ((current.attrs & ~wanted.attrs) != 0 || !current.known) {
         bytes += capability("sgr0").size();
-        current = Look{A_NORMAL, -1, -1};
+        current = normalLook();
     }
     if ((wanted.attrs & A_BOLD) && !(current.attrs & A_BOLD)) bytes += capability("bold").size();
     if ((wanted.attrs & A_REVERSE) && !(current.attrs & A_REVERSE))
@@ -110,13 +118,6 @@ std::size_t characterBytes(const Cell& cell) {
 
 std::size_t cellBytes(Look& current, const Cell& cell) {
     return switchBytes(current, lookOf(cell.attribute), cell.ch == U' ') + characterBytes(cell);
-}
-
-// Where ncurses leaves the terminal after every refresh: normal attributes, colour pair 0.
-Look normalLook() {
-    Look look;
-    if (has_colors()) pair_content(0, &look.fg, &look.bg);
-    return look;
 }
 
 std::size_t minimumBytes(const Screen& before, const Screen& after) {
@@ -151,7 +152,7 @@ std::size_t minimumBytes(const Screen& before, const Screen& after) {
 
 std::size_t naiveBytes(const Screen& screen) {
     std::size_t bytes = capability("clear").size();
-    Look current{A_NORMAL, -1, -1};  // unknown: the first switch starts from sgr0
+    Look current{A_NORMAL, -1, -1, false};
     for (int row = 0; row < Screen::kRows; ++row) {
         for (int column = 0; column < Screen::kColumns; ++column) {
             const Cell& cell = screen.cell(column, row);

@@ -42,7 +42,7 @@ def main():
     parser.add_argument("--move-bound", type=float, default=2.0, metavar="RATIO",
                         help="with --check: most a move turn may send, as a multiple of the "
                              "changed cells' minimum (default: %(default)s)")
-    parser.add_argument("--repaint-bound", type=float, default=1.5, metavar="RATIO",
+    parser.add_argument("--repaint-bound", type=float, default=1.2, metavar="RATIO",
                         help="with --check: most a full repaint may send, as a multiple of the "
                              "naive rewrite (default: %(default)s)")
     parser.add_argument("--json", metavar="FILE", help="also write the figures to this file")

@@ -56,6 +56,9 @@ struct Terminal {
 
     std::deque<int> pending;  // codes read from the terminal, not yet delivered
     Cell shown[kRows][kColumns];
+    // How each shown cell was painted: a blank is painted again when its neighbours changed its
+    // colours, or it would keep a colour that costs the terminal two switches round it.
+    Paint painted[kRows][kColumns];
     bool shownValid = false;
     const Screen* screen = nullptr;  // the model last presented, for redraws
     bool cursorVisible = false;
@@ -214,14 +217,14 @@ void showHint() {
     terminal.shownValid = false;
 }
 
-void setCell(int row, int column, const Cell& cell, std::uint16_t attribute) {
+void setCell(int row, int column, const Cell& cell, const Paint& paint) {
     char32_t ch = displayChar(cell.ch);
     if (!terminal.utf8 && ch > 0x7E) ch = U'?';
     if (terminal.utf8 && ch > 0x7E && wcwidth(static_cast<wchar_t>(ch)) != 1) ch = 0xFFFD;
     wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
     unsigned attrs;
     short pair;
-    terminal::colourFor(attribute, attrs, pair);
+    terminal::colourFor(paint.attribute, paint.anyForeground, attrs, pair);
     cchar_t out;
     setcchar(&out, text, attrs, pair, nullptr);
     mvadd_wch(row, column, &out);
@@ -236,13 +239,16 @@ void draw() {
     const Screen& screen = *terminal.screen;
     for (int row = 0; row < kRows; ++row) {
         const Cell* cells = &screen.cell(0, row);
-        std::uint16_t attributes[kColumns];
-        blankColours(cells, attributes);
+        Paint paints[kColumns];
+        blankColours(cells, paints);
         for (int column = 0; column < kColumns; ++column) {
             const Cell& cell = cells[column];
-            if (terminal.shownValid && terminal.shown[row][column] == cell) continue;
-            setCell(row, column, cell, attributes[column]);
+            if (terminal.shownValid && terminal.shown[row][column] == cell &&
+                terminal.painted[row][column] == paints[column])
+                continue;
+            setCell(row, column, cell, paints[column]);
             terminal.shown[row][column] = cell;
+            terminal.painted[row][column] = paints[column];
         }
     }
     terminal.shownValid = true;

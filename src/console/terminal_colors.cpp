@@ -18,7 +18,10 @@ constexpr short kCursesColour[16] = {
 struct Colours {
     bool enabled = false;
     bool bright = false;      // 16 colours or more
-    short pairs[256] = {};    // by curses foreground * 16 + background; 0: not made yet
+    bool defaults = false;    // the terminal's own foreground can stand for a free one
+    // By curses foreground * 16 + background, then the 16 backgrounds with the terminal's
+    // foreground; 0: not made yet.
+    short pairs[256 + 16] = {};
     short nextPair = 1;
 };
 
@@ -39,9 +42,12 @@ void setUpColours() {
     if (!has_colors() || start_color() == ERR) return;
     colours.enabled = true;
     colours.bright = COLORS >= 16;
+    // Only pairs of blanks ever use the terminal's own foreground, and the background is always
+    // one of ours, so nothing the player sees depends on the terminal's default colours.
+    colours.defaults = use_default_colors() == OK;
 }
 
-void colourFor(std::uint16_t attribute, unsigned& attrs, short& pair) {
+void colourFor(std::uint16_t attribute, bool anyForeground, unsigned& attrs, short& pair) {
     attrs = A_NORMAL;
     pair = 0;
     if (!colours.enabled) {
@@ -55,11 +61,12 @@ void colourFor(std::uint16_t attribute, unsigned& attrs, short& pair) {
     const short bg = terminalColour((attribute >> 4) & 0x0F, intenseBg);
     // Bold for a bright foreground where the terminal has no bright colours; a bright background
     // stays normal, never blinking.
-    if (!colours.bright && intenseFg) attrs = A_BOLD;
-    const int index = fg * 16 + bg;
+    const bool terminalFg = anyForeground && colours.defaults;
+    if (!colours.bright && intenseFg && !terminalFg) attrs = A_BOLD;
+    const int index = terminalFg ? 256 + bg : fg * 16 + bg;
     if (colours.pairs[index] == 0) {
         if (colours.nextPair >= COLOR_PAIRS) return;  // out of pairs: the terminal's default
-        if (init_pair(colours.nextPair, fg, bg) == ERR) return;
+        if (init_pair(colours.nextPair, terminalFg ? -1 : fg, bg) == ERR) return;
         colours.pairs[index] = colours.nextPair++;
     }
     pair = colours.pairs[index];

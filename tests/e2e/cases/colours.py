@@ -57,7 +57,7 @@ def check_room_colours(screen, nearest, hidden_at=None):
                         expect([[cells[j][i]]], "medkit %s cell (%d, %d)" % (where, i, j), colour)
     hp = [screen.cell(40 + i, 5) for i in range(7)]
     check("".join(c.ch for c in hp) == "HP: 100" and
-          all((c.fg, c.bg) == (nearest(YELLOW), nearest(BLACK)) for c in hp),
+          all(c.bg == nearest(BLACK) and (blank(c) or c.fg == nearest(YELLOW)) for c in hp),
           "the hit-point line is not HP: 100 in yellow: %r" % hp)
     for r in range(ROWS):
         for c in range(COLUMNS):

@@ -9,15 +9,21 @@ class Cell:
     def __init__(self, ch, fg, bg, attrs):
         self.ch, self.fg, self.bg, self.attrs = ch, fg, bg, attrs
 
+    def shown(self):
+        """What the player sees: a blank's foreground shows only through these attributes."""
+        visible_fg = self.ch != " " or not SHOW_BLANK_FOREGROUND.isdisjoint(self.attrs)
+        return (self.ch, self.fg if visible_fg else None, self.bg, self.attrs)
+
     def __eq__(self, other):
-        return (self.ch, self.fg, self.bg, self.attrs) == (other.ch, other.fg, other.bg,
-                                                           other.attrs)
+        return self.shown() == other.shown()
 
     def __repr__(self):
         return "%r fg=%s bg=%s%s" % (self.ch, self.fg, self.bg,
                                      "".join(" " + a for a in sorted(self.attrs)))
 
 
+# Attributes that make a blank show its foreground.
+SHOW_BLANK_FOREGROUND = frozenset(("reverse", "underline", "strike"))
 SGR_NAMES = {1: "bold", 2: "dim", 3: "italic", 4: "underline", 5: "blink", 7: "reverse",
              8: "hidden", 9: "strike"}
 SGR_OFF = {21: ("bold",), 22: ("bold", "dim"), 23: ("italic",), 24: ("underline",),

@@ -1,0 +1,114 @@
+// The colours a terminal is given for a row: the picture never changes, and the blanks' free
+// foreground saves switches rather than adding them.
+#include "console/blank_colours.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+using console::blankColours;
+using console::Cell;
+using console::Paint;
+using console::Screen;
+
+namespace {
+
+constexpr std::uint16_t kWall = 0x77;    // grey on grey
+constexpr std::uint16_t kFloor = 0x07;   // grey on black
+constexpr std::uint16_t kFlame = 0x0C;   // light red on black
+constexpr std::uint16_t kText = 0x0E;    // yellow on black
+constexpr std::uint16_t kMedkit = 0xCF;  // white on light red
+
+// A row from a picture: each character of `text` over the attribute of the same place in
+// `looks` (W wall, F floor, R flame, Y text, M medkit); the rest of the row is floor.
+void makeRow(const std::string& text, const std::string& looks, Cell* row) {
+    for (int column = 0; column < Screen::kColumns; ++column) {
+        const char look = column < static_cast<int>(looks.size()) ? looks[column] : 'F';
+        const char ch = column < static_cast<int>(text.size()) ? text[column] : ' ';
+        std::uint16_t attribute = kFloor;
+        if (look == 'W') attribute = kWall;
+        if (look == 'R') attribute = kFlame;
+        if (look == 'Y') attribute = kText;
+        if (look == 'M') attribute = kMedkit;
+        row[column] = Cell{static_cast<char32_t>(ch), attribute};
+    }
+}
+
+// What the terminal is asked to switch to: the foreground (-1 for the terminal's own) and the
+// background.
+int lookOf(const Paint& paint) {
+    const int background = paint.attribute >> 4;
+    return paint.anyForeground ? background * 32 + 16 : background * 32 + (paint.attribute & 15);
+}
+
+int switches(const Paint* paints) {
+    int count = 0;
+    for (int column = 1; column < Screen::kColumns; ++column)
+        count += lookOf(paints[column]) != lookOf(paints[column - 1]);
+    return count;
+}
+
+TEST(BlankColours, KeepThePictureAndNeverAddASwitch) {
+    std::mt19937 random(7);
+    const std::uint16_t attributes[] = {kWall, kFloor, kFlame, kText, kMedkit};
+    for (int round = 0; round < 2000; ++round) {
+        Cell row[Screen::kColumns];
+        Paint as_is[Screen::kColumns];
+        for (int column = 0; column < Screen::kColumns; ++column) {
+            // Runs, as tiles make them: a few cells of one kind at a time.
+            if (column == 0 || random() % 3 == 0) {
+                row[column].attribute = attributes[random() % 5];
+            } else {
+                row[column].attribute = row[column - 1].attribute;
+            }
+            row[column].ch = random() % 4 == 0 ? U'^' : U' ';
+            as_is[column] = Paint{row[column].attribute, false};
+        }
+        Paint paints[Screen::kColumns];
+        blankColours(row, paints);
+        for (int column = 0; column < Screen::kColumns; ++column) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", column " + std::to_string(column));
+            ASSERT_EQ(paints[column].attribute >> 4, row[column].attribute >> 4);
+            if (row[column].ch != U' ') {
+                ASSERT_EQ(paints[column], as_is[column]);
+            }
+        }
+        ASSERT_LE(switches(paints), switches(as_is)) << "round " << round;
+    }
+}
+
+TEST(BlankColours, BlanksTakeTheNearestCharactersColourOrNone) {
+    Cell row[Screen::kColumns];
+    // A wall, floor round a flame, a wall, floor, then text and the floor after it.
+    makeRow("     ^        HP", "WWWFFRFFWWWFFFYYY", row);
+    Paint paints[Screen::kColumns];
+    blankColours(row, paints);
+
+    // Walls and floor with no character on their run: the terminal's own foreground.
+    for (int column : {0, 1, 2, 8, 9, 10}) EXPECT_TRUE(paints[column].anyForeground) << column;
+    // The floor on each side of the flame takes its colour, so the flame needs no switch.
+    for (int column : {3, 4, 6, 7}) {
+        EXPECT_FALSE(paints[column].anyForeground) << column;
+        EXPECT_EQ(paints[column].attribute, kFlame) << column;
+    }
+    // The floor run before the text takes the text's colour, as does the rest of the row after it.
+    for (int column : {11, 12, 13, 16, 17, 40, 79}) {
+        EXPECT_FALSE(paints[column].anyForeground) << column;
+        EXPECT_EQ(paints[column].attribute, kText) << column;
+    }
+}
+
+TEST(BlankColours, ACharacterOnAnotherBackgroundLendsNothing) {
+    Cell row[Screen::kColumns];
+    makeRow("  ^  ", "FFMFF", row);  // a red-on-white mark between floor blanks
+    Paint paints[Screen::kColumns];
+    blankColours(row, paints);
+    for (int column : {0, 1, 3, 4, 79}) {
+        EXPECT_TRUE(paints[column].anyForeground) << column;
+        EXPECT_EQ(paints[column].attribute >> 4, 0) << column;
+    }
+    EXPECT_EQ(paints[2], (Paint{kMedkit, false}));
+}
+
+}  // namespace
