@@ -28,10 +28,7 @@ if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/p
   exit 1
 fi
 
-# Ninja for a new folder; one made before (by `cmake --preset fuzz`, say) keeps its generator.
-generator=(-G Ninja)
-[ -f "$build/CMakeCache.txt" ] && generator=()
-cmake -S . -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER=clang++ -DLABYRINTH_FUZZ=ON \
+scripts/configure.sh "$build" -DCMAKE_CXX_COMPILER=clang++ -DLABYRINTH_FUZZ=ON \
   -DLABYRINTH_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]/#/fuzz_}"
 

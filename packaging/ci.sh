@@ -18,8 +18,6 @@ fi
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc 2>/dev/null || echo 2)
-# Ninja for a new build folder; one made before by hand keeps its own generator.
-generator() { [ ! -f "$1/CMakeCache.txt" ] && command -v ninja >/dev/null && echo "-G Ninja" || true; }
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/labyrinth-packaging.XXXXXX")
 socket="labyrinth-packaging-$$-${RANDOM}"
@@ -37,8 +35,7 @@ step() { echo "-- $*"; }
 # Configures and builds a folder for the installed programs only: no tests, benchmarks or fuzzers.
 build() {
   local dir=$1; shift
-  # shellcheck disable=SC2046
-  cmake -S . -B "$dir" $(generator "$dir") -DCMAKE_BUILD_TYPE=Release -DLABYRINTH_TESTS=OFF \
+  scripts/configure.sh "$dir" -DCMAKE_BUILD_TYPE=Release -DLABYRINTH_TESTS=OFF \
     -DLABYRINTH_BENCH=OFF -DLABYRINTH_FUZZ=OFF -DLABYRINTH_SANITIZE=OFF "$@" >/dev/null
   cmake --build "$dir" -j "$jobs" >/dev/null
 }

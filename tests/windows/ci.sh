@@ -11,17 +11,12 @@ if [ "${1:-}" = "-h" ] || [ "${1:-}" = "--help" ]; then
 fi
 cd "$(dirname "$0")/../.."
 jobs=$(nproc 2>/dev/null || echo 2)
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
 
 for flavour in 64:x86_64 32:i686; do
   bits=${flavour%%:*} arch=${flavour#*:}
   dir=build-win$bits
   echo "-- $dir ($arch)"
-  # A folder made before (by `cmake --preset windows64`, say) keeps its own generator.
-  keep=("${generator[@]}")
-  [ -f "$dir/CMakeCache.txt" ] && keep=()
-  cmake -S . -B "$dir" "${keep[@]}" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" \
+  scripts/configure.sh "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" \
     -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$dir" -j "$jobs" >/dev/null
   for exe in "$dir"/labyrinth*.exe; do
