@@ -63,6 +63,17 @@ print(", ".join("%s %.1f us" % (k, v) for k, v in cost.items()))
 sys.exit(any(b.get("error_occurred") for b in runs) or max(cost.values()) > 10 * small)
 PY
 
+echo "-- level list: a key that reorders three levels of 1000 x 1000 within 10 times one of 16 x 16"
+"$build/bench/edit_bench" --benchmark_filter='^listKey/' --benchmark_min_time=0.01 \
+  --benchmark_out="$out/list.json" --benchmark_out_format=json >/dev/null
+python3 - "$out/list.json" <<'PY'
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+cost = {b["label"]: b["cpu_time"] for b in runs}
+print(", ".join("%s %.1f us" % (k, v) for k, v in cost.items()))
+sys.exit(any(b.get("error_occurred") for b in runs) or cost["1000x1000"] > 10 * cost["16x16"])
+PY
+
 echo "-- instructions per turn by level size (callgrind)"
 if command -v valgrind >/dev/null; then
   "$here/turn_instructions.py" --build "$build" --turns 100 --check 5

@@ -1,15 +1,21 @@
 // The level editor: a key that changes one tile, from the key to the drawn frame, on levels of
-// 16 × 8, 200 × 200 and 2000 × 2000, in the plan and in the game view; and the analysis the
-// verdict runs (on a big level after typing pauses), at 200 × 200 and 2000 × 2000.
+// 16 × 8, 200 × 200 and 2000 × 2000, in the plan and in the game view; the analysis the verdict
+// runs (on a big level after typing pauses), at 200 × 200 and 2000 × 2000; and a key that
+// reorders the level list, on a list of three levels of 16 × 16 and of 1000 × 1000.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "console/test_console.h"
 #include "editor.h"
 #include "level/tile.h"
+#include "level_io.h"
+#include "level_list_view.h"
 
 namespace {
 
@@ -65,6 +71,52 @@ void analysis(benchmark::State& state) {
     state.SetLabel(std::to_string(size) + "x" + std::to_string(size));
 }
 
+// A folder with a list of three levels of size × size, removed with the benchmark.
+class ListFolder {
+public:
+    explicit ListFolder(int size)
+        : path_(std::filesystem::temp_directory_path() /
+                ("labyrinth-edit-bench-" + std::to_string(size) + "-" +
+                 std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
+        std::filesystem::create_directories(path_);
+        std::ofstream(path_ / "initialator.txt") << "3\na.txt\nb.txt\nc.txt\n";
+        const std::string level = edit::writeLevel(room(size, size), false);
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            std::ofstream(path_ / name, std::ios::binary) << level;
+    }
+    ~ListFolder() { std::filesystem::remove_all(path_); }
+    ListFolder(const ListFolder&) = delete;
+    ListFolder& operator=(const ListFolder&) = delete;
+    std::string path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+void listKey(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    testconsole::reset();
+    const ListFolder folder(size);
+    edit::LevelListView list(folder.path());
+    // Both orders once first: each brings some level a player with hit points its best path was
+    // not worked out for, which costs that search once; the keys timed find everything known.
+    for (int code : {']', '['}) {
+        testconsole::key(code);
+        list.handleKey(console::readKey());
+    }
+    list.draw();
+    bool down = true;
+    for (auto _ : state) {
+        testconsole::key(down ? ']' : '[');  // the first level down one and back
+        list.handleKey(console::readKey());
+        list.draw();
+        down = !down;
+    }
+    if (list.entries().size() != 3 || !list.entries()[0].playable)
+        state.SkipWithError("the list's levels did not read as playable");
+    state.SetLabel(std::to_string(size) + "x" + std::to_string(size));
+}
+
 BENCHMARK(keyToFrame)
     ->Args({16, 8, 0})
     ->Args({200, 200, 0})
@@ -77,6 +129,7 @@ BENCHMARK(keyToFrame)
         return *std::max_element(v.begin(), v.end());
     });
 BENCHMARK(analysis)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(listKey)->Arg(16)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -37,7 +37,7 @@ build() {
   local dir=$1; shift
   scripts/configure.sh "$dir" -DCMAKE_BUILD_TYPE=Release -DLABYRINTH_TESTS=OFF \
     -DLABYRINTH_BENCH=OFF -DLABYRINTH_FUZZ=OFF -DLABYRINTH_SANITIZE=OFF "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs" >/dev/null
+  cmake --build "$dir" -j "$jobs"
 }
 
 # An installed tree: the program plays from an empty folder, --help names its level folder, the

@@ -18,7 +18,7 @@ for flavour in 64:x86_64 32:i686; do
   echo "-- $dir ($arch)"
   scripts/configure.sh "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" \
     -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$dir" -j "$jobs" >/dev/null
+  cmake --build "$dir" -j "$jobs"
   for exe in "$dir"/labyrinth*.exe; do
     dlls=$("$arch-w64-mingw32-objdump" -p "$exe" | awk '/DLL Name:/ {print $3}' | sort | tr '\n' ' ')
     echo "   ${exe##*/} imports: $dlls"

@@ -86,57 +86,85 @@ std::string LevelListView::listPath() const {
     return (std::filesystem::path(folder_) / kLevelListFile).lexically_normal().string();
 }
 
+LevelListView::Facts& LevelListView::factsOf(const std::string& path, std::string& bytes) {
+    // The stamp is taken before the read: a change while reading shows on the next refresh.
+    const console::FileStamp stamp = console::fileStamp(path);
+    const auto known = facts_.find(path);
+    if (known != facts_.end() && known->second.stamp == stamp) return known->second;
+    Facts& facts = facts_[path];
+    facts = Facts{};
+    facts.stamp = stamp;
+    bytes = readBytes(path, facts.opened);
+    if (!facts.opened) {
+        // Short enough for the verdict column; labyrinth-check says what the game does.
+        facts.verdict = "does not open";
+        return facts;
+    }
+    const Loaded loaded = readLevel(bytes);
+    const check::Grid& g = loaded.model.grid();
+    if (loaded.tooLarge) {
+        facts.verdict = "too large to analyse";
+    } else if (g.types.empty()) {
+        facts.verdict = "no cells: cannot be finished";
+    } else {
+        const check::Playability play = check::analyse(g);
+        if (!play.hasExit) {
+            facts.verdict = "no exit";
+        } else if (!play.reachable) {
+            facts.verdict = "no exit can be reached";
+        } else if (play.leastHp > check::kMaxHp) {
+            facts.verdict = "the exit cannot be reached alive";
+        } else {
+            facts.playable = true;
+            facts.leastHp = play.leastHp;
+            facts.verdict = "needs " + std::to_string(play.leastHp) + " hp";
+        }
+    }
+    return facts;
+}
+
+// bytes: the file as factsOf just read it, or empty when it came from what was known.
+int LevelListView::hpOutOf(const std::string& path, Facts& facts, int hpIn,
+                           const std::string& bytes) {
+    const auto known = facts.hpOut.find(hpIn);
+    if (known != facts.hpOut.end()) return known->second;
+    std::string read = bytes;
+    bool opened = !read.empty();
+    if (!opened) read = readBytes(path, opened);
+    const Loaded loaded = readLevel(read);
+    const int hpOut =
+        opened && !loaded.tooLarge ? check::bestRoute(loaded.model.grid(), hpIn).hpAtExit : 0;
+    facts.hpOut[hpIn] = hpOut;
+    return hpOut;
+}
+
 void LevelListView::refresh() {
     int hp = check::kMaxHp;
     bool chain = true;
     for (ListEntry& entry : entries_) {
         entry.playable = false;
         entry.hpIn = chain ? hp : 0;
-        bool opened = false;
-        const std::string bytes =
-            entry.name.empty()
-                ? std::string()
-                : readBytes(
-                      (std::filesystem::path(folder_) / entry.name).lexically_normal().string(),
-                      opened);
-        if (!opened) {
-            // Short enough for the verdict column; labyrinth-check says what the game does.
-            entry.verdict = entry.name.empty() ? "no name: does not open" : "does not open";
+        entry.hpOut = 0;
+        if (entry.name.empty()) {
+            entry.verdict = "no name: does not open";
             chain = false;
             continue;
         }
-        const Loaded loaded = readLevel(bytes);
-        if (loaded.tooLarge) {
-            entry.verdict = "too large to analyse";
+        const std::string path =
+            (std::filesystem::path(folder_) / entry.name).lexically_normal().string();
+        std::string bytes;
+        Facts& facts = factsOf(path, bytes);
+        entry.verdict = facts.verdict;
+        entry.playable = facts.playable;
+        if (!facts.playable) {
             chain = false;
-            continue;
-        }
-        const check::Grid& g = loaded.model.grid();
-        if (g.types.empty()) {
-            entry.verdict = "no cells: cannot be finished";
+        } else if (chain && hp >= facts.leastHp) {
+            entry.hpOut = hpOutOf(path, facts, hp, bytes);
+            hp = entry.hpOut;
+        } else if (chain) {
+            entry.verdict += ", but arrives with " + std::to_string(hp);
             chain = false;
-            continue;
         }
-        const check::Playability play = check::analyse(g);
-        if (!play.hasExit) {
-            entry.verdict = "no exit";
-        } else if (!play.reachable) {
-            entry.verdict = "no exit can be reached";
-        } else if (play.leastHp > check::kMaxHp) {
-            entry.verdict = "the exit cannot be reached alive";
-        } else {
-            entry.playable = true;
-            entry.verdict = "needs " + std::to_string(play.leastHp) + " hp";
-            if (chain && hp >= play.leastHp) {
-                const check::Route route = check::bestRoute(g, hp);
-                entry.hpOut = route.hpAtExit;
-                hp = route.hpAtExit;
-            } else if (chain) {
-                entry.verdict += ", but arrives with " + std::to_string(hp);
-                chain = false;
-            }
-        }
-        if (!entry.playable) chain = false;
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,25 @@ public:
     const std::string& message() const { return message_; }
     bool modified() const { return modified_; }
     bool save();
-    // Reads every level again and works out the chain of hit points.
+    // Works out every level's verdict and the chain of hit points. A level file is read and
+    // analysed again only when it changed on disk (or the chain brings a player with hit points
+    // its best path was not yet worked out for), so a key that edits the list of big levels
+    // answers at once.
     void refresh();
 
 private:
+    // What the list knows of one level file while the file stays as it was.
+    struct Facts {
+        console::FileStamp stamp;
+        bool opened = false;
+        std::string verdict;
+        bool playable = false;
+        int leastHp = 0;
+        std::map<int, int> hpOut;  // a player arriving with the key leaves with the value
+    };
     enum class Prompt { None, Name, QuitUnsaved };
+    Facts& factsOf(const std::string& path, std::string& bytes);
+    int hpOutOf(const std::string& path, Facts& facts, int hpIn, const std::string& bytes);
     void key(int code);
     void promptKey(int code);
     std::string listPath() const;
@@ -54,6 +69,7 @@ private:
     bool modified_ = false;
     bool done_ = false;
     console::FileStamp stamp_;
+    std::map<std::string, Facts> facts_;  // by the level file's path
     std::string message_;
     Prompt prompt_ = Prompt::None;
     std::string line_;

@@ -90,6 +90,31 @@ TEST_F(LevelListViewTest, AddRemoveAndMoveThenWriteTheCountedList) {
     EXPECT_FALSE(v.modified());
 }
 
+// What the list knows of a level is kept between keys; it must follow the chain's new order and
+// a file changed on disk, or opened and saved in the editor.
+TEST_F(LevelListViewTest, TheChainFollowsAMoveAndALevelChangedOnDisk) {
+    edit::LevelListView v(dir.path().string());
+    press(v, {224, 80, '['});  // b.txt to the top
+    ASSERT_EQ(v.entries()[0].name, "b.txt");
+    EXPECT_EQ(v.entries()[0].hpIn, 100);
+    EXPECT_EQ(v.entries()[0].hpOut, 95);
+    EXPECT_EQ(v.entries()[1].hpIn, 95);
+    EXPECT_EQ(v.entries()[1].hpOut, 85);
+
+    // b.txt loses its exit, a.txt gains a third flame (each file's size changes with it, so the
+    // change shows whatever the file system's clock resolution).
+    dir.write("b.txt", "4\n1\n0200\n0 0\nB\n");
+    dir.write("a.txt", "6\n1\n022240\n0 0\nA\n");
+    v.openLevel = [](const std::string&) { return std::string(); };
+    press(v, {224, 72, 13});  // open b.txt and come back: the list is worked out again
+    EXPECT_EQ(v.entries()[0].verdict, "no exit");
+    EXPECT_FALSE(v.entries()[0].playable);
+    EXPECT_EQ(v.entries()[1].hpIn, 0) << "no chain past a level that cannot be finished";
+    press(v, {']'});  // b.txt back down: a.txt is first again, with its new flames
+    ASSERT_EQ(v.entries()[0].name, "a.txt");
+    EXPECT_EQ(v.entries()[0].hpOut, 85);
+}
+
 TEST_F(LevelListViewTest, EnterOpensTheLevelAndQuittingAsksAboutAnUnwrittenList) {
     edit::LevelListView v(dir.path().string());
     std::string opened;
