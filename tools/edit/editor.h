@@ -88,6 +88,9 @@ private:
     void drawPalette(int column, int row);
     int mapRows() const;
     std::string staleNote() const;
+    std::string titleText() const;
+    std::string modesText() const;
+    std::string squareText() const;
     int mapColumns() const;
 
     std::string path_;

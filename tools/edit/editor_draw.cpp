@@ -127,6 +127,29 @@ void Editor::drawPalette(int column, int row) {
     }
 }
 
+std::string Editor::titleText() const {
+    const check::Grid& g = model_.grid();
+    return path_ + (model_.modified() ? " *" : "") + "  " + std::to_string(g.width) + " x " +
+           std::to_string(g.height);
+}
+
+// The modes in force, each after a blank: " DRAW RECT CLIP".
+std::string Editor::modesText() const {
+    std::string modes;
+    if (drawing_) modes += " DRAW";
+    if (marking_) modes += " RECT";
+    if (!clip_.empty()) modes += " CLIP";
+    return modes;
+}
+
+// The square under the cursor and its tile.
+std::string Editor::squareText() const {
+    std::string where = position(cursor_);
+    if (model_.inside(cursor_.x, cursor_.y))
+        (where += ' ') += tileName(model_.grid().type(cursor_.x, cursor_.y));
+    return where;
+}
+
 void Editor::drawPlan() {
     const check::Grid& g = model_.grid();
     // Scroll so that the cursor stays on the plan.
@@ -138,10 +161,8 @@ void Editor::drawPlan() {
     planLeft_ = std::max(0, std::min(planLeft_, std::max(0, g.width - columns)));
     planTop_ = std::max(0, std::min(planTop_, std::max(0, g.height - kPlanRows)));
 
-    std::string title = path_ + (model_.modified() ? " *" : "") + "  " + std::to_string(g.width) +
-                        " x " + std::to_string(g.height) + "  plan";
     text(0, 0, kTitle, std::string(console::kColumns, ' '), console::kColumns);
-    text(0, 0, kTitle, title, console::kColumns);
+    text(0, 0, kTitle, titleText() + "  plan", console::kColumns);
 
     const Rect selection = Rect::spanning(mark_, cursor_);
     for (int row = 0; row < kPlanRows; ++row) {
@@ -168,17 +189,10 @@ void Editor::drawPlan() {
     text(0, kPlanTop + kPlanRows, kBright, "\"" + model_.caption() + "\"", console::kColumns);
     const int status = kPlanTop + kPlanRows + 1;
     drawPalette(0, status);
-    std::string modes;
-    if (drawing_) modes += " DRAW";
-    if (marking_) modes += " RECT";
-    if (!clip_.empty()) modes += " CLIP";
-    text(80 - static_cast<int>(modes.size()), status, kWarning, modes, 20);
-
-    std::string where = position(cursor_);
-    if (model_.inside(cursor_.x, cursor_.y))
-        (where += ' ') += tileName(g.type(cursor_.x, cursor_.y));
-    (where += "  start ") += position(model_.start());
-    text(0, status + 1, kText, where, console::kColumns);
+    const std::string modes = modesText();
+    text(console::kColumns - static_cast<int>(modes.size()), status, kWarning, modes, 20);
+    text(0, status + 1, kText, squareText() + "  start " + position(model_.start()),
+         console::kColumns);
 
     std::string verdictLine;
     std::uint16_t verdictAttribute = kGood;
@@ -269,10 +283,7 @@ void Editor::drawGame() {
     // The status column on the right of the view.
     const int width = console::kColumns - kPanel;
     text(kPanel, 0, kTitle, std::string(static_cast<std::size_t>(width), ' '), width);
-    text(kPanel, 0, kTitle,
-         path_ + (model_.modified() ? " *" : "") + "  " + std::to_string(g.width) + " x " +
-             std::to_string(g.height),
-         width);
+    text(kPanel, 0, kTitle, titleText(), width);
     text(kPanel, 1, kText, "game view: the player stands on the cursor", width);
     int row = 3;
     for (std::int32_t t : kPalette) {
@@ -281,19 +292,11 @@ void Editor::drawGame() {
         text(kPanel + 2, row++, t == tile_ ? kInUse : kText, std::to_string(t) + " " + tileName(t),
              16);
     }
-    std::string modes;
-    if (drawing_) modes += "DRAW ";
-    if (marking_) modes += "RECT ";
-    if (!clip_.empty()) modes += "CLIP";
-    text(kPanel + 20, 3, kWarning, modes, width - 20);
+    const std::string modes = modesText();
+    if (!modes.empty()) text(kPanel + 19, 3, kWarning, modes, width - 19);
     row += 1;
-    std::string where = position(cursor_);
-    if (model_.inside(cursor_.x, cursor_.y))
-        (where += ' ') += tileName(g.type(cursor_.x, cursor_.y));
-    text(kPanel, row++, kText, where, width);
-    std::string start = "start ";
-    start += position(model_.start());
-    text(kPanel, row++, kText, start, width);
+    text(kPanel, row++, kText, squareText(), width);
+    text(kPanel, row++, kText, "start " + position(model_.start()), width);
     row += 1;
     for (const Finding& f : verdict_.findings())
         row = wrapped(kPanel, row, 18, f.error ? kError : kWarning, f.text, width);
