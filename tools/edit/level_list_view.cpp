@@ -11,6 +11,7 @@
 #include "level/text_reader.h"
 #include "level_io.h"
 #include "line_prompt.h"
+#include "text_util.h"
 
 namespace edit {
 
@@ -56,7 +57,22 @@ std::string refuseName(const std::string& name) {
     return {};
 }
 
-LevelListView::LevelListView(std::string folder) : folder_(std::move(folder)) {
+// The names of a counted level list, read as the game reads them.
+std::vector<ListEntry> entriesOf(const std::string& bytes) {
+    std::istringstream in(bytes);
+    TextReader reader(in);
+    const LevelList list = readLevelList(reader);
+    std::vector<ListEntry> entries;
+    for (std::int32_t i = 0; i < list.count; ++i) {
+        ListEntry entry;
+        entry.name = list.names[i].text;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+LevelListView::LevelListView(std::string folder)
+    : folder_(std::move(folder)), recoveryPath_(listPath() + ".recovery") {
     bool opened = false;
     const std::string bytes = readBytes(listPath(), opened);
     stamp_ = console::fileStamp(listPath());
@@ -69,15 +85,14 @@ LevelListView::LevelListView(std::string folder) : folder_(std::move(folder)) {
     } else {
         const std::size_t lf = bytes.find('\n');
         crlf_ = lf != std::string::npos && lf > 0 && bytes[lf - 1] == '\r';
-        std::istringstream in(bytes);
-        TextReader reader(in);
-        const LevelList list = readLevelList(reader);
-        for (std::int32_t i = 0; i < list.count; ++i) {
-            ListEntry entry;
-            entry.name = list.names[i].text;
-            entries_.push_back(std::move(entry));
-        }
+        entries_ = entriesOf(bytes);
         message_ = "Enter opens a level; ? for the keys";
+    }
+    bool recovered = false;
+    const std::string recovery = readBytes(recoveryPath_, recovered);
+    if (recovered && !unreadable_) {
+        recovered_ = recovery;
+        prompt_ = Prompt::Restore;
     }
     refresh();
 }
@@ -187,6 +202,8 @@ bool LevelListView::save() {
     }
     stamp_ = console::fileStamp(listPath());
     modified_ = false;
+    // The recovery file is older than what is now written.
+    if (console::fileStamp(recoveryPath_).exists) console::removeFile(recoveryPath_);
     message_ = "wrote " + listPath();
     return true;
 }
@@ -266,6 +283,22 @@ void LevelListView::key(int code) {
 }
 
 void LevelListView::promptKey(int code) {
+    if (prompt_ == Prompt::Restore) {
+        if (code == 'y' || code == 'Y') {
+            entries_ = entriesOf(recovered_);
+            selected_ = 0;
+            modified_ = true;
+            message_ = "restored the unsaved level list from " + recoveryPath_ + ": w writes it";
+            refresh();
+        } else if (code == 'n' || code == 'N' || code == kEscape) {
+            message_ = "kept " + recoveryPath_ + " as it is; writing the list removes it";
+        } else {
+            return;
+        }
+        prompt_ = Prompt::None;
+        recovered_.clear();
+        return;
+    }
     if (prompt_ == Prompt::QuitUnsaved) {
         if (code == 'y' || code == 'Y') {
             prompt_ = Prompt::None;
@@ -302,7 +335,8 @@ void LevelListView::draw() {
     console::clearScreen();
     text(0, 0, kTitle, std::string(console::kColumns, ' '));
     text(0, 0, kTitle,
-         listPath() + (modified_ ? " *" : "") + "  " + std::to_string(entries_.size()) + " levels");
+         listPath() + (modified_ ? " *" : "") + "  " +
+             check::plural(static_cast<std::int64_t>(entries_.size()), "level", "levels"));
     text(0, 1, kText, "  #  file               verdict                              hp in  out");
     const std::size_t first = selected_ >= kListRows ? selected_ - kListRows + 1 : 0;
     for (std::size_t i = first; i < entries_.size() && i < first + kListRows; ++i) {
@@ -329,6 +363,8 @@ void LevelListView::draw() {
         text(0, 24, kWarning, "New level's file name (at most 18 characters): " + line_);
     else if (prompt_ == Prompt::QuitUnsaved)
         text(0, 24, kWarning, "The list has unsaved changes. Write it? y / n, Esc goes back");
+    else if (prompt_ == Prompt::Restore)
+        text(0, 24, kWarning, "A recovery file of an unsaved level list is here. Restore it? y / n");
     else
         text(0, 24, kText, message_);
 }

@@ -37,6 +37,9 @@ public:
     std::size_t selected() const { return selected_; }
     const std::string& message() const { return message_; }
     bool modified() const { return modified_; }
+    bool crlf() const { return crlf_; }
+    // Where the unsaved list goes when a signal ends the editor (recovery.h).
+    const std::string& recoveryPath() const { return recoveryPath_; }
     bool save();
     // Works out every level's verdict and the chain of hit points. A level file is read and
     // analysed again only when it changed on disk (or the chain brings a player with hit points
@@ -54,7 +57,7 @@ private:
         int leastHp = 0;
         std::map<int, int> hpOut;  // a player arriving with the key leaves with the value
     };
-    enum class Prompt { None, Name, QuitUnsaved };
+    enum class Prompt { None, Name, QuitUnsaved, Restore };
     Facts& factsOf(const std::string& path, std::string& bytes);
     int hpOutOf(const std::string& path, Facts& facts, int hpIn, const std::string& bytes);
     void key(int code);
@@ -62,6 +65,8 @@ private:
     std::string listPath() const;
 
     std::string folder_;
+    std::string recoveryPath_;
+    std::string recovered_;  // the recovery file's list, while its offer stands
     std::vector<ListEntry> entries_;
     std::size_t selected_ = 0;
     bool crlf_ = false;

@@ -167,10 +167,12 @@ int editList(const std::string& folder) {
         if (editor) runEditor(*editor);
         return error;
     };
+    edit::armListRecovery(&list);
     while (!list.done()) {
         list.draw();
         list.handleKey(console::readKey());
     }
+    edit::armListRecovery(nullptr);
     leave();
 }
 

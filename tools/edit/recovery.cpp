@@ -15,6 +15,8 @@ namespace {
 struct Armed {
     std::atomic<const Editor*> editor{nullptr};
     std::string temporary;
+    std::atomic<const LevelListView*> list{nullptr};
+    std::string listTemporary;
 };
 
 Armed armed;
@@ -39,6 +41,13 @@ std::size_t decimal(std::int32_t value, char* out) {
 void hook() {
     const Editor* editor = armed.editor.load();
     if (editor != nullptr) writeRecovery(*editor, armed.temporary.c_str());
+    const LevelListView* list = armed.list.load();
+    if (list != nullptr) writeListRecovery(*list, armed.listTemporary.c_str());
+}
+
+void setHook() {
+    const bool any = armed.editor.load() != nullptr || armed.list.load() != nullptr;
+    console::setFatalHook(any ? hook : nullptr);
 }
 
 }  // namespace
@@ -46,7 +55,31 @@ void hook() {
 void armRecovery(const Editor* editor) {
     if (editor != nullptr) armed.temporary = editor->recoveryPath() + "-writing";
     armed.editor.store(editor);
-    console::setFatalHook(editor != nullptr ? hook : nullptr);
+    setHook();
+}
+
+void armListRecovery(const LevelListView* list) {
+    if (list != nullptr) armed.listTemporary = list->recoveryPath() + "-writing";
+    armed.list.store(list);
+    setHook();
+}
+
+bool writeListRecovery(const LevelListView& list, const char* temporaryPath) {
+    if (!list.modified()) return false;
+    const char* end = list.crlf() ? "\r\n" : "\n";
+    const std::size_t endLength = list.crlf() ? 2 : 1;
+    console::RawFile file;
+    if (!file.create(temporaryPath)) return false;
+    char number[12];
+    const std::vector<ListEntry>& entries = list.entries();
+    file.write(number, decimal(static_cast<std::int32_t>(entries.size()), number));
+    file.write(end, endLength);
+    for (const ListEntry& entry : entries) {
+        file.write(entry.name.data(), entry.name.size());
+        file.write(end, endLength);
+    }
+    if (!file.finish()) return false;
+    return console::renameOver(temporaryPath, list.recoveryPath().c_str());
 }
 
 bool writeRecovery(const Editor& editor, const char* temporaryPath) {

@@ -1,8 +1,10 @@
-// The recovery file: on a hang-up, SIGTERM or any signal that ends the editor, the unsaved level
-// is written beside the level file, and the next labyrinth-edit on that file offers it back.
+// The recovery files: on a hang-up, SIGTERM or any signal that ends the editor, the unsaved level
+// is written beside the level file, and the unsaved level list beside the list; the next
+// labyrinth-edit on that file or folder offers it back.
 #pragma once
 
 #include "editor.h"
+#include "level_list_view.h"
 
 namespace edit {
 
@@ -14,5 +16,10 @@ void armRecovery(const Editor* editor);
 // beside it, then renamed over it, so a recovery file is always whole. Uses only the console's
 // signal-safe file calls and no allocation, so the fatal hook can call it.
 bool writeRecovery(const Editor& editor, const char* temporaryPath);
+
+// The same for the level list view, armed beside a level's editor: a level opened from the list
+// and the list itself are each written when they have unsaved changes.
+void armListRecovery(const LevelListView* list);
+bool writeListRecovery(const LevelListView& list, const char* temporaryPath);
 
 }  // namespace edit

@@ -141,3 +141,35 @@ def _(run):
         check(written == b"3\na.txt\nb.txt\nc.txt\n", "the list holds %r" % written)
         lister.keys("q")
         check(lister.exit_status() == 0, "the editor's exit status")
+
+
+@case("editor: SIGTERM in the level list keeps the unsaved list, offered on the next start")
+def _(run):
+    files = {"initialator.txt": b"2\na.txt\nb.txt\n", "a.txt": b"5\n1\n02240\n0 0\nA\n",
+             "b.txt": b"3\n1\n000\n0 0\nB\n"}
+    with Program(run, files, edit=".") as lister:
+        lister.wait(lambda s: "2 levels" in s.line(0) and s.line(3).strip(), "the level list")
+        lister.keys("x")
+        lister.wait(lambda s: s.line(0).rstrip() == "initialator.txt *  1 level", "a.txt removed")
+        os.kill(lister.pid(), 15)
+        check(lister.exit_status() == 143, "the exit status after SIGTERM")
+        lister.check_restored("SIGTERM")
+        with open(os.path.join(lister.dir, "initialator.txt"), "rb") as f:
+            check(f.read() == files["initialator.txt"], "the list file itself is untouched")
+        with open(os.path.join(lister.dir, "initialator.txt.recovery"), "rb") as f:
+            recovered = f.read()
+        check(recovered == b"1\nb.txt\n", "the recovery file holds %r" % recovered)
+        files["initialator.txt.recovery"] = recovered
+    with Program(run, files, edit=".") as again:
+        again.wait(lambda s: "Restore it?" in s.line(24), "the offer to restore")
+        again.keys("y")
+        again.wait(lambda s: s.line(0).rstrip() == "initialator.txt *  1 level"
+                   and "restored" in s.line(24), "the restored list")
+        again.keys("w")
+        again.wait(lambda s: "wrote" in s.line(24), "the list written")
+        with open(os.path.join(again.dir, "initialator.txt"), "rb") as f:
+            check(f.read() == b"1\nb.txt\n", "the list written is the restored one")
+        check(not os.path.exists(os.path.join(again.dir, "initialator.txt.recovery")),
+              "the recovery file is gone once the list is written")
+        again.keys("q")
+        check(again.exit_status() == 0, "the editor's exit status")

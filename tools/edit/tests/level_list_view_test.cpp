@@ -7,7 +7,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "console/fatal_hook.h"
 #include "console/test_console.h"
+#include "editor.h"
+#include "level_io.h"
+#include "recovery.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -113,6 +117,44 @@ TEST_F(LevelListViewTest, TheChainFollowsAMoveAndALevelChangedOnDisk) {
     press(v, {']'});  // b.txt back down: a.txt is first again, with its new flames
     ASSERT_EQ(v.entries()[0].name, "a.txt");
     EXPECT_EQ(v.entries()[0].hpOut, 85);
+}
+
+// A hang-up while a level opened from the list has unsaved changes: the level and the list are
+// each written to their recovery file, and the next start on the folder offers the list back.
+TEST_F(LevelListViewTest, AHangUpKeepsTheUnsavedListBesideTheLevel) {
+    edit::LevelListView v(dir.path().string());
+    press(v, {'x'});  // a.txt off the list, not yet written
+    const std::string levelPath = (dir.path() / "b.txt").string();
+    edit::Editor e(levelPath, edit::readLevel(readAll(levelPath)), false);
+    testconsole::key('1');  // a wall where the start is
+    e.handleKey(console::readKey());
+    edit::armListRecovery(&v);
+    edit::armRecovery(&e);
+    console::runFatalHook();  // what a signal's handler does
+    edit::armRecovery(nullptr);
+    edit::armListRecovery(nullptr);
+    EXPECT_EQ(readAll(dir.path() / "initialator.txt.recovery"), "2\r\nb.txt\r\nc.txt\r\n");
+    EXPECT_EQ(readAll(dir.path() / "b.txt.recovery"), "3\n1\n124\n0 0\nB\n");
+    EXPECT_EQ(readAll(dir.path() / "initialator.txt"), "3\r\na.txt\r\nb.txt\r\nc.txt\r\n");
+
+    edit::LevelListView declined(dir.path().string());
+    declined.draw();
+    EXPECT_NE(testconsole::screen().text(24).find("Restore it? y / n"), std::string::npos)
+        << testconsole::screen().text(24);
+    press(declined, {'n'});
+    EXPECT_EQ(declined.entries().size(), 3u);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "initialator.txt.recovery"));
+
+    edit::LevelListView next(dir.path().string());
+    press(next, {'y'});
+    ASSERT_EQ(next.entries().size(), 2u);
+    EXPECT_EQ(next.entries()[0].name, "b.txt");
+    EXPECT_TRUE(next.modified());
+    press(next, {'w'});
+    EXPECT_EQ(readAll(dir.path() / "initialator.txt"), "2\r\nb.txt\r\nc.txt\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "initialator.txt.recovery"))
+        << "writing the list supersedes its recovery file";
+    EXPECT_FALSE(edit::writeListRecovery(next, "x")) << "nothing unsaved, nothing written";
 }
 
 TEST_F(LevelListViewTest, EnterOpensTheLevelAndQuittingAsksAboutAnUnwrittenList) {
