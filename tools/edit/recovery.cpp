@@ -38,6 +38,34 @@ std::size_t decimal(std::int32_t value, char* out) {
     return length;
 }
 
+// A recovery file being written, line by line in the file's own line ends, beside its place;
+// finish renames it there, so a recovery file is always whole. Signal-safe: no allocation.
+class RecoveryFile {
+public:
+    RecoveryFile(const char* temporaryPath, bool crlf)
+        : temporary_(temporaryPath), end_(crlf ? "\r\n" : "\n"), endLength_(crlf ? 2 : 1) {
+        created_ = file_.create(temporaryPath);
+    }
+    void put(const char* bytes, std::size_t length) {
+        if (created_) file_.write(bytes, length);
+    }
+    void number(std::int32_t value) {
+        char digits[12];
+        put(digits, decimal(value, digits));
+    }
+    void endLine() { put(end_, endLength_); }
+    bool finish(const std::string& path) {
+        return created_ && file_.finish() && console::renameOver(temporary_, path.c_str());
+    }
+
+private:
+    console::RawFile file_;
+    const char* temporary_;
+    const char* end_;
+    std::size_t endLength_;
+    bool created_ = false;
+};
+
 void hook() {
     const Editor* editor = armed.editor.load();
     if (editor != nullptr) writeRecovery(*editor, armed.temporary.c_str());
@@ -66,35 +94,26 @@ void armListRecovery(const LevelListView* list) {
 
 bool writeListRecovery(const LevelListView& list, const char* temporaryPath) {
     if (!list.modified()) return false;
-    const char* end = list.crlf() ? "\r\n" : "\n";
-    const std::size_t endLength = list.crlf() ? 2 : 1;
-    console::RawFile file;
-    if (!file.create(temporaryPath)) return false;
-    char number[12];
+    RecoveryFile file(temporaryPath, list.crlf());
     const std::vector<ListEntry>& entries = list.entries();
-    file.write(number, decimal(static_cast<std::int32_t>(entries.size()), number));
-    file.write(end, endLength);
+    file.number(static_cast<std::int32_t>(entries.size()));
+    file.endLine();
     for (const ListEntry& entry : entries) {
-        file.write(entry.name.data(), entry.name.size());
-        file.write(end, endLength);
+        file.put(entry.name.data(), entry.name.size());
+        file.endLine();
     }
-    if (!file.finish()) return false;
-    return console::renameOver(temporaryPath, list.recoveryPath().c_str());
+    return file.finish(list.recoveryPath());
 }
 
 bool writeRecovery(const Editor& editor, const char* temporaryPath) {
     const Model& model = editor.model();
     if (!model.modified()) return false;
-    const char* end = editor.crlf() ? "\r\n" : "\n";
-    const std::size_t endLength = editor.crlf() ? 2 : 1;
-    console::RawFile file;
-    if (!file.create(temporaryPath)) return false;
-    char number[12];
+    RecoveryFile file(temporaryPath, editor.crlf());
     const check::Grid& g = model.grid();
-    file.write(number, decimal(g.width, number));
-    file.write(end, endLength);
-    file.write(number, decimal(g.height, number));
-    file.write(end, endLength);
+    file.number(g.width);
+    file.endLine();
+    file.number(g.height);
+    file.endLine();
     // The same characters as a save (writeLevel), a chunk at a time.
     char chunk[4096];
     std::size_t filled = 0;
@@ -103,22 +122,21 @@ bool writeRecovery(const Editor& editor, const char* temporaryPath) {
     for (std::size_t i = 0; i < cells; ++i) {
         chunk[filled++] = static_cast<char>(types[i] + '0');
         if (filled == sizeof chunk) {
-            file.write(chunk, filled);
+            file.put(chunk, filled);
             filled = 0;
         }
     }
-    if (filled > 0) file.write(chunk, filled);
+    if (filled > 0) file.put(chunk, filled);
     if (cells > 0 && static_cast<char>(types[cells - 1] + '0') == '\r' && g.height > 1)
-        file.write("0", 1);
-    file.write(end, endLength);
-    file.write(number, decimal(g.startX, number));
-    file.write(" ", 1);
-    file.write(number, decimal(g.startY, number));
-    file.write(end, endLength);
-    file.write(model.caption().data(), model.caption().size());
-    file.write(end, endLength);
-    if (!file.finish()) return false;
-    return console::renameOver(temporaryPath, editor.recoveryPath().c_str());
+        file.put("0", 1);
+    file.endLine();
+    file.number(g.startX);
+    file.put(" ", 1);
+    file.number(g.startY);
+    file.endLine();
+    file.put(model.caption().data(), model.caption().size());
+    file.endLine();
+    return file.finish(editor.recoveryPath());
 }
 
 }  // namespace edit
