@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "console/console.h"
@@ -101,7 +102,8 @@ std::string LevelListView::listPath() const {
     return (std::filesystem::path(folder_) / kLevelListFile).lexically_normal().string();
 }
 
-LevelListView::Facts& LevelListView::factsOf(const std::string& path, std::string& bytes) {
+LevelListView::Facts& LevelListView::factsOf(const std::string& path,
+                                             std::optional<Loaded>& loaded) {
     // The stamp is taken before the read: a change while reading shows on the next refresh.
     const console::FileStamp stamp = console::fileStamp(path);
     const auto known = facts_.find(path);
@@ -109,15 +111,16 @@ LevelListView::Facts& LevelListView::factsOf(const std::string& path, std::strin
     Facts& facts = facts_[path];
     facts = Facts{};
     facts.stamp = stamp;
-    bytes = readBytes(path, facts.opened);
-    if (!facts.opened) {
+    bool opened = false;
+    const std::string bytes = readBytes(path, opened);
+    if (!opened) {
         // Short enough for the verdict column; labyrinth-check says what the game does.
         facts.verdict = "does not open";
         return facts;
     }
-    const Loaded loaded = readLevel(bytes);
-    const check::Grid& g = loaded.model.grid();
-    if (loaded.tooLarge) {
+    loaded = readLevel(bytes);
+    const check::Grid& g = loaded->model.grid();
+    if (loaded->tooLarge) {
         facts.verdict = "too large to analyse";
     } else if (g.types.empty()) {
         facts.verdict = "no cells: cannot be finished";
@@ -138,17 +141,20 @@ LevelListView::Facts& LevelListView::factsOf(const std::string& path, std::strin
     return facts;
 }
 
-// bytes: the file as factsOf just read it, or empty when it came from what was known.
+// loaded: the level as factsOf just read it, or nothing when its facts were known; then the file
+// is read again.
 int LevelListView::hpOutOf(const std::string& path, Facts& facts, int hpIn,
-                           const std::string& bytes) {
+                           std::optional<Loaded>& loaded) {
     const auto known = facts.hpOut.find(hpIn);
     if (known != facts.hpOut.end()) return known->second;
-    std::string read = bytes;
-    bool opened = !read.empty();
-    if (!opened) read = readBytes(path, opened);
-    const Loaded loaded = readLevel(read);
-    const int hpOut =
-        opened && !loaded.tooLarge ? check::bestRoute(loaded.model.grid(), hpIn).hpAtExit : 0;
+    if (!loaded) {
+        bool opened = false;
+        const std::string bytes = readBytes(path, opened);
+        if (opened) loaded = readLevel(bytes);
+    }
+    const int hpOut = loaded && !loaded->tooLarge
+                          ? check::bestRoute(loaded->model.grid(), hpIn).hpAtExit
+                          : 0;
     facts.hpOut[hpIn] = hpOut;
     return hpOut;
 }
@@ -167,14 +173,14 @@ void LevelListView::refresh() {
         }
         const std::string path =
             (std::filesystem::path(folder_) / entry.name).lexically_normal().string();
-        std::string bytes;
-        Facts& facts = factsOf(path, bytes);
+        std::optional<Loaded> loaded;
+        Facts& facts = factsOf(path, loaded);
         entry.verdict = facts.verdict;
         entry.playable = facts.playable;
         if (!facts.playable) {
             chain = false;
         } else if (chain && hp >= facts.leastHp) {
-            entry.hpOut = hpOutOf(path, facts, hp, bytes);
+            entry.hpOut = hpOutOf(path, facts, hp, loaded);
             hp = entry.hpOut;
         } else if (chain) {
             entry.verdict += ", but arrives with " + std::to_string(hp);

@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/files.h"
+#include "level_io.h"
 
 namespace edit {
 
@@ -51,15 +53,15 @@ private:
     // What the list knows of one level file while the file stays as it was.
     struct Facts {
         console::FileStamp stamp;
-        bool opened = false;
         std::string verdict;
         bool playable = false;
         int leastHp = 0;
         std::map<int, int> hpOut;  // a player arriving with the key leaves with the value
     };
     enum class Prompt { None, Name, QuitUnsaved, Restore };
-    Facts& factsOf(const std::string& path, std::string& bytes);
-    int hpOutOf(const std::string& path, Facts& facts, int hpIn, const std::string& bytes);
+    // loaded: the level, when this call had to read it.
+    Facts& factsOf(const std::string& path, std::optional<Loaded>& loaded);
+    int hpOutOf(const std::string& path, Facts& facts, int hpIn, std::optional<Loaded>& loaded);
     void key(int code);
     void promptKey(int code);
     std::string listPath() const;

@@ -35,6 +35,16 @@ class Program(Game):
         command = " ".join(shquote(a) for a in [WRAPPER, self.out, self.dir, program, ""])
         Pane.__init__(self, run, command, COLUMNS, ROWS, name=run.unique("case"))
 
+    def read(self, name):
+        """A file of the scratch folder, as bytes."""
+        with open(os.path.join(self.dir, name), "rb") as f:
+            return f.read()
+
+
+# A folder of two levels: a.txt with two flames on its way, b.txt without an exit.
+LIST_FILES = {"initialator.txt": b"2\na.txt\nb.txt\n", "a.txt": b"5\n1\n02240\n0 0\nA\n",
+              "b.txt": b"3\n1\n000\n0 0\nB\n"}
+
 
 def row_text(screen, row):
     return screen.line(row).rstrip()
@@ -98,10 +108,8 @@ def _(run):
         check(editor.exit_status() == 129, "the exit status after SIGHUP")
         editor.check_restored("SIGHUP")
         editor.wait_display("#{mouse_any_flag}", "0", "mouse reporting off after SIGHUP")
-        with open(os.path.join(editor.dir, "level.txt"), "rb") as f:
-            check(f.read() == level, "the level file itself is untouched")
-        with open(os.path.join(editor.dir, "level.txt.recovery"), "rb") as f:
-            recovered = f.read()
+        check(editor.read("level.txt") == level, "the level file itself is untouched")
+        recovered = editor.read("level.txt.recovery")
         check(recovered == b"4\n1\n1240\n0 0\ncap\n", "the recovery file holds %r" % recovered)
         files = {"level.txt": level, "level.txt.recovery": recovered}
     with Program(run, files, edit="level.txt") as again:
@@ -118,8 +126,7 @@ def _(run):
 
 @case("editor: the level list of a folder, a level opened from it and one added")
 def _(run):
-    files = {"initialator.txt": b"2\na.txt\nb.txt\n", "a.txt": b"5\n1\n02240\n0 0\nA\n",
-             "b.txt": b"3\n1\n000\n0 0\nB\n"}
+    files = dict(LIST_FILES)
     with Program(run, files, edit=".") as lister:
         screen = lister.wait(lambda s: "2 levels" in s.line(0) and s.line(3).strip(),
                              "the level list with both levels")
@@ -136,8 +143,7 @@ def _(run):
         lister.type("c.txt")
         lister.keys("Enter", "w")
         lister.wait(lambda s: "wrote" in s.line(24), "the list written")
-        with open(os.path.join(lister.dir, "initialator.txt"), "rb") as f:
-            written = f.read()
+        written = lister.read("initialator.txt")
         check(written == b"3\na.txt\nb.txt\nc.txt\n", "the list holds %r" % written)
         lister.keys("q")
         check(lister.exit_status() == 0, "the editor's exit status")
@@ -145,8 +151,7 @@ def _(run):
 
 @case("editor: SIGTERM in the level list keeps the unsaved list, offered on the next start")
 def _(run):
-    files = {"initialator.txt": b"2\na.txt\nb.txt\n", "a.txt": b"5\n1\n02240\n0 0\nA\n",
-             "b.txt": b"3\n1\n000\n0 0\nB\n"}
+    files = dict(LIST_FILES)
     with Program(run, files, edit=".") as lister:
         lister.wait(lambda s: "2 levels" in s.line(0) and s.line(3).strip(), "the level list")
         lister.keys("x")
@@ -154,10 +159,9 @@ def _(run):
         os.kill(lister.pid(), 15)
         check(lister.exit_status() == 143, "the exit status after SIGTERM")
         lister.check_restored("SIGTERM")
-        with open(os.path.join(lister.dir, "initialator.txt"), "rb") as f:
-            check(f.read() == files["initialator.txt"], "the list file itself is untouched")
-        with open(os.path.join(lister.dir, "initialator.txt.recovery"), "rb") as f:
-            recovered = f.read()
+        check(lister.read("initialator.txt") == files["initialator.txt"],
+              "the list file itself is untouched")
+        recovered = lister.read("initialator.txt.recovery")
         check(recovered == b"1\nb.txt\n", "the recovery file holds %r" % recovered)
         files["initialator.txt.recovery"] = recovered
     with Program(run, files, edit=".") as again:
@@ -167,8 +171,8 @@ def _(run):
                    and "restored" in s.line(24), "the restored list")
         again.keys("w")
         again.wait(lambda s: "wrote" in s.line(24), "the list written")
-        with open(os.path.join(again.dir, "initialator.txt"), "rb") as f:
-            check(f.read() == b"1\nb.txt\n", "the list written is the restored one")
+        check(again.read("initialator.txt") == b"1\nb.txt\n",
+              "the list written is the restored one")
         check(not os.path.exists(os.path.join(again.dir, "initialator.txt.recovery")),
               "the recovery file is gone once the list is written")
         again.keys("q")
