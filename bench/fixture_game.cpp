@@ -18,7 +18,7 @@ std::unique_ptr<Game> roomGame(int width, int height) {
 }
 
 int nextMove(const Game& game, int width, int /*height*/) {
-    return game.currentPlayer().x == startColumn(width) ? kKeyRight : kKeyLeft;
+    return game.currentPlayer().x == startColumn(width) ? console::keys::kRight : console::keys::kLeft;
 }
 
 }  // namespace bench

@@ -41,7 +41,7 @@ struct Scene {
 Frames moveFrames() {
     Scene scene;
     Frames frames{scene.turn(), {}};
-    scene.player.move(kKeyRight);
+    scene.player.move(console::keys::kRight);
     frames.after = scene.turn();
     return frames;
 }
@@ -49,7 +49,7 @@ Frames moveFrames() {
 Frames scrollFrames() {
     Scene scene;
     Frames frames{scene.turn(), {}};
-    scene.player.move(kKeyRight);
+    scene.player.move(console::keys::kRight);
     ++scene.level.viewLeft;
     ++scene.level.viewRight;
     frames.after = scene.turn();

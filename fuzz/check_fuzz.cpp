@@ -109,10 +109,10 @@ void checkRoute(const check::Grid& grid, std::int32_t hp, std::string_view file)
     }
     for (; next < route.squares.size(); ++next) {
         const check::Square to = route.squares[next];
-        const int key = to.x > player.x   ? kKeyRight
-                        : to.x < player.x ? kKeyLeft
-                        : to.y > player.y ? kKeyDown
-                                          : kKeyUp;
+        const int key = to.x > player.x   ? console::keys::kRight
+                        : to.x < player.x ? console::keys::kLeft
+                        : to.y > player.y ? console::keys::kDown
+                                          : console::keys::kUp;
         player.move(key);
         FUZZ_CHECK(player.x == to.x && player.y == to.y);
         level.applyTileEffect();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/program_path.h"
+#include "system/program_path.h"
 #include "game/game.h"
 #include "labyrinth_version.h"
 #include "support.h"
@@ -80,7 +80,7 @@ protected:
 }  // namespace
 
 TEST_F(CommandLine, TheProgramKnowsItsOwnFile) {
-    const fs::path self = console::programPath();
+    const fs::path self = sys::programPath();
     ASSERT_FALSE(self.empty());
     EXPECT_TRUE(self.is_absolute());
     EXPECT_TRUE(fs::is_regular_file(self));

@@ -120,7 +120,7 @@ TEST_F(Drawing, AUsedMedkitStaysFloor) {
     EXPECT_EQ(glyph(6, 6), " 0>|<| |' \\");
     level.update();
     EXPECT_EQ(player.hp, 90);
-    player.move(kKeyRight);
+    player.move(console::keys::kRight);
     level.update();
     EXPECT_EQ(glyph(6, 6), "   |   |   ");
     EXPECT_EQ(attributes(6, 6), "7,7,7;7,7,7;7,7,7;");

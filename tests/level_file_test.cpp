@@ -279,12 +279,12 @@ TEST_F(LevelFile, BeyondTheMapLineThePlayerWalksOnFloor) {
     // floor without being held.
     loadText(levelFile(9999, 9999, "000106", 4, 0, "big"));
     player.hp = 40;
-    player.move(kKeyRight);  // onto the medkit, the last held cell
+    player.move(console::keys::kRight);  // onto the medkit, the last held cell
     level.update();
     EXPECT_EQ(player.hp, 90);
     EXPECT_EQ(level.tileAt(5, 0)->type(), Floor);
-    player.move(kKeyRight);  // onto floor beyond the line
-    player.move(kKeyDown);
+    player.move(console::keys::kRight);  // onto floor beyond the line
+    player.move(console::keys::kDown);
     EXPECT_EQ(player.x, 6);
     EXPECT_EQ(player.y, 1);
     level.update();
@@ -293,8 +293,8 @@ TEST_F(LevelFile, BeyondTheMapLineThePlayerWalksOnFloor) {
     EXPECT_EQ(attributeAt(3 * (5 - level.viewLeft), 3 * (1 - level.viewTop)), 7);
     player.x = 4;
     player.y = 1;
-    player.move(kKeyUp);  // the wall at column 3 is not in the way of column 4
+    player.move(console::keys::kUp);  // the wall at column 3 is not in the way of column 4
     EXPECT_EQ(player.y, 0);
-    player.move(kKeyLeft);
+    player.move(console::keys::kLeft);
     EXPECT_EQ(player.x, 4);  // the wall at column 3 is
 }

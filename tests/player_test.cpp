@@ -51,17 +51,17 @@ TEST_F(PlayerOnLevel, MovesStopAtEdgesAndWalls) {
         int key;
         std::int32_t toX, toY;
     } cases[] = {
-        {"up on row 0", 2, 0, kKeyUp, 2, 0},
-        {"left on column 0", 0, 2, kKeyLeft, 0, 2},
-        {"right on the last column", 3, 0, kKeyRight, 3, 0},
-        {"down on the last row", 3, 2, kKeyDown, 3, 2},
-        {"into a wall", 0, 0, kKeyRight, 0, 0},
-        {"up into a wall", 1, 1, kKeyUp, 1, 1},
-        {"onto a secret wall", 1, 1, kKeyLeft, 0, 1},
-        {"onto a flame", 1, 1, kKeyRight, 2, 1},
-        {"onto a medkit", 3, 0, kKeyDown, 3, 1},
-        {"onto the exit", 1, 1, kKeyDown, 1, 2},
-        {"floor up", 2, 1, kKeyUp, 2, 0},
+        {"up on row 0", 2, 0, console::keys::kUp, 2, 0},
+        {"left on column 0", 0, 2, console::keys::kLeft, 0, 2},
+        {"right on the last column", 3, 0, console::keys::kRight, 3, 0},
+        {"down on the last row", 3, 2, console::keys::kDown, 3, 2},
+        {"into a wall", 0, 0, console::keys::kRight, 0, 0},
+        {"up into a wall", 1, 1, console::keys::kUp, 1, 1},
+        {"onto a secret wall", 1, 1, console::keys::kLeft, 0, 1},
+        {"onto a flame", 1, 1, console::keys::kRight, 2, 1},
+        {"onto a medkit", 3, 0, console::keys::kDown, 3, 1},
+        {"onto the exit", 1, 1, console::keys::kDown, 1, 2},
+        {"floor up", 2, 1, console::keys::kUp, 2, 0},
         {"not a direction: 73", 1, 1, 73, 1, 1},
         {"not a direction: 0", 1, 1, 0, 1, 1},
         {"not a direction: 224", 1, 1, 224, 1, 1},
@@ -77,14 +77,14 @@ TEST_F(PlayerOnLevel, MovesStopAtEdgesAndWalls) {
 
 TEST_F(PlayerOnLevel, APlayerOutsideTheGridWalksBackIn) {
     placeAt(-2, 1);
-    player.move(kKeyRight);
+    player.move(console::keys::kRight);
     EXPECT_EQ(player.x, -1);
-    player.move(kKeyRight);
+    player.move(console::keys::kRight);
     EXPECT_EQ(player.x, 0);
     placeAt(2, 9);
-    player.move(kKeyDown);  // already beyond the last row
+    player.move(console::keys::kDown);  // already beyond the last row
     EXPECT_EQ(player.y, 9);
-    player.move(kKeyUp);
+    player.move(console::keys::kUp);
     EXPECT_EQ(player.y, 8);
     EXPECT_FALSE(level.isSolid(-1, 1));
     EXPECT_FALSE(level.isSolid(2, 9));

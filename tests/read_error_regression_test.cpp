@@ -46,7 +46,7 @@ TEST(ReadError, ALevelThatIsADirectoryDoesNotOpenAndLoadsWithoutCells) {
     EXPECT_EQ(testconsole::pending(), 0u);
     // Play goes on on the empty level.
     testconsole::key(13);
-    EXPECT_EQ(runUntilEnd([&] { game->handleKey(kKeyRight); }), -2);
+    EXPECT_EQ(runUntilEnd([&] { game->handleKey(console::keys::kRight); }), -2);
 }
 
 TEST(ReadError, ALevelListThatIsADirectoryDoesNotOpen) {

@@ -16,7 +16,7 @@ TEST(UnusualLevels, ALevelWithNoCellsIsPlayedButNeverFinished) {
         level.load(in, player);
         const std::int32_t x = player.x;
         const std::int32_t y = player.y;
-        for (int key : {kKeyUp, kKeyLeft, kKeyRight, kKeyDown}) {
+        for (int key : {console::keys::kUp, console::keys::kLeft, console::keys::kRight, console::keys::kDown}) {
             player.move(key);
             EXPECT_EQ(level.update(), LevelStatus::Playing) << file;
         }
@@ -42,7 +42,7 @@ TEST(UnusualLevels, CodesOutsideTheTileTableActAsFloor) {
     level.update();
     EXPECT_EQ(player.hp, 51);  // a rest
     EXPECT_EQ(player.attribute(), 14);
-    for (int key : {kKeyLeft, kKeyRight, kKeyRight}) {
+    for (int key : {console::keys::kLeft, console::keys::kRight, console::keys::kRight}) {
         player.move(key);
         EXPECT_EQ(level.update(), LevelStatus::Playing);
     }

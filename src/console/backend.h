@@ -19,6 +19,10 @@ int readKey();
 // Drops every key code already waiting: the rest of a key that came as two codes and keys typed
 // ahead. What comes next is a key pressed after this call.
 void dropWaitingKeys();
+// Gives the console back to the shell's settings while another program runs in it, and takes it
+// again afterwards.
+void suspend();
+void resume();
 // Puts the console back as the game found it, just before the process ends with exitCode. The
 // test console ends no process: it throws testconsole::Exit{exitCode} from here.
 void close(int exitCode);

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "console/backend.h"
+#include "console/keys.h"
 #include "console/screen.h"
 #include "console/console_state.h"
 #include "console/printable_text.h"
+#include "system/child.h"
 
 namespace console {
 
@@ -37,15 +39,20 @@ void showCursor(bool visible) {
     hConsole.presented = ~std::uint64_t{0};
 }
 
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kLineFeed = 10;
 // The typed line stays on the prompt's row: longer lines are cut here, before the field rule.
 constexpr int kLineLimit = 28;
 
 }  // namespace
 
 void open() { backend::open(); }
+
+int runInConsole(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::string& folder, std::string& error) {
+    backend::suspend();
+    const int code = sys::runProgram(program, arguments, folder, error);
+    backend::resume();
+    return code;
+}
 
 void setCursorPosition(COORD position) { hConsole.screen.setCursor(position); }
 void setTextAttribute(std::uint16_t attribute) { hConsole.screen.setAttribute(attribute); }
@@ -69,7 +76,7 @@ void pause() {
     backend::dropWaitingKeys();
     const int code = readKey();
     // A key without a character comes as two codes; the pause takes the whole key.
-    if ((code == kKeyPrefixKeypad || code == kKeyPrefixExtended) && keyWaiting()) readKey();
+    if ((code == keys::kPrefixKeypad || code == keys::kPrefixExtended) && keyWaiting()) readKey();
     newline();
 }
 
@@ -103,12 +110,12 @@ bool readLine(char* buffer, int size) {
     showCursor(true);
     for (;;) {
         const int code = readKey();
-        if (code == kEnter || code == kLineFeed || code < 0) break;
-        if (code == kKeyPrefixKeypad || code == kKeyPrefixExtended) {
+        if (code == keys::kEnter || code == keys::kLineFeed || code < 0) break;
+        if (code == keys::kPrefixKeypad || code == keys::kPrefixExtended) {
             if (keyWaiting()) readKey();  // cursor and function keys do not edit the line
             continue;
         }
-        if (code == kBackspace) {
+        if (code == keys::kBackspace) {
             if (length == 0) continue;
             --length;
             COORD at = hConsole.screen.cursor();

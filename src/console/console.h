@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace console {
 
@@ -17,11 +19,6 @@ struct COORD {
 
 inline constexpr int kColumns = 80;
 inline constexpr int kRows = 25;
-
-// Key codes as the console delivers them: a key without a character comes as two codes, one of
-// these first, then the key's own code.
-inline constexpr int kKeyPrefixKeypad = 0;
-inline constexpr int kKeyPrefixExtended = 224;
 
 // Opens the console, 80 columns by 25 rows. Ends the process with code 1 when there is no
 // console to open (for the terminal: standard input or output is not a terminal).
@@ -59,6 +56,12 @@ int readKey();
 // input failed, and a failed input gives an empty field for this and every later read. Returns
 // false when the input is failed.
 bool readLine(char* buffer, int size);
+
+// Runs another program in this console and comes back, as sys::runProgram does it: the console
+// is handed over as the shell would hand it (terminal modes restored) and taken back afterwards;
+// the caller then draws its screen again.
+int runInConsole(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::string& folder, std::string& error);
 
 // A line for standard error once the console is restored at exit, for what the player must know
 // after the game's screen has gone (such as a missing level list).

@@ -7,8 +7,7 @@
 #include "console/backend.h"
 #include "console/blank_colours.h"
 #include "console/display.h"
-#include "console/child.h"
-#include "console/fatal_hook.h"
+#include "system/fatal_hook.h"
 #include "console/size_hint.h"
 #include "console/terminal_colors.h"
 #include "console/terminal_keys.h"
@@ -107,7 +106,7 @@ void restore() {
 
 extern "C" void onSignal(int signal) {
     restoreFromSignal();
-    runFatalHook();
+    sys::runFatalHook();
     // End with the signal's own status, as the shell expects.
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -117,7 +116,7 @@ extern "C" void onExit() { restore(); }
 
 [[noreturn]] void hangUp() {
     restoreFromSignal();
-    runFatalHook();
+    sys::runFatalHook();
     std::signal(SIGHUP, SIG_DFL);
     std::raise(SIGHUP);
     std::_Exit(128 + SIGHUP);

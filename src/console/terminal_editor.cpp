@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/keys.h"
 #include "console/console.h"
 #include "console/editor_input.h"
 #include "console/terminal_mouse.h"
@@ -37,7 +38,7 @@ MouseCodes readMouse() {
     else
         return {};
     if (event.x < 0 || event.y < 0 || event.x >= kColumns || event.y >= kRows) return {};
-    return {5, {kKeyPrefixKeypad, kMouseCode, event.x, event.y, what}};
+    return {5, {keys::kPrefixKeypad, keys::kMouse, event.x, event.y, what}};
 }
 
 }  // namespace terminal

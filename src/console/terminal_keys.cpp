@@ -3,9 +3,13 @@
 #include <curses.h>
 #include <term.h>
 
+#include "console/keys.h"
+
 namespace console::terminal {
 
 namespace {
+
+using namespace console::keys;
 
 struct ExtendedKey {
     const char* capability;  // terminfo name of the key's sequence
@@ -15,9 +19,9 @@ struct ExtendedKey {
 
 // Ctrl and Alt with the cursor keys: xterm's modifier 5 is Ctrl, 3 is Alt, 2 is Shift.
 ExtendedKey extendedKeys[] = {
-    {"kUP5", 224, 141}, {"kLFT5", 224, 115}, {"kRIT5", 224, 116}, {"kDN5", 224, 145},
-    {"kUP3", 0, 152},   {"kLFT3", 0, 155},   {"kRIT3", 0, 157},   {"kDN3", 0, 160},
-    {"kUP", 224, 72},   {"kDN", 224, 80},  // Shift with up and down
+    {"kUP5", kPrefixExtended, kCtrlUp}, {"kLFT5", kPrefixExtended, kCtrlLeft}, {"kRIT5", kPrefixExtended, kCtrlRight}, {"kDN5", kPrefixExtended, kCtrlDown},
+    {"kUP3", kPrefixKeypad, kAltUp},   {"kLFT3", kPrefixKeypad, kAltLeft},   {"kRIT3", kPrefixKeypad, kAltRight},   {"kDN3", kPrefixKeypad, kAltDown},
+    {"kUP", kPrefixExtended, kUp},   {"kDN", kPrefixExtended, kDown},  // Shift with up and down
 };
 
 KeyCodes two(int prefix, int code) { return KeyCodes{2, {prefix, code}}; }
@@ -38,9 +42,9 @@ KeyCodes translateKey(bool isKeyCode, unsigned value) {
     if (!isKeyCode) {
         switch (value) {
             case '\r':
-                return one(13);
-            case 127:  // what most terminals send for Backspace
-                return one(8);
+                return one(kEnter);
+            case kDelete:  // what most terminals send for Backspace
+                return one(kBackspace);
             default:
                 // Characters beyond Latin-1 have no one-byte key code.
                 if (value == 0 || value > 255) return {};
@@ -48,54 +52,54 @@ KeyCodes translateKey(bool isKeyCode, unsigned value) {
         }
     }
     const int key = static_cast<int>(value);
-    if (key >= KEY_F(1) && key <= KEY_F(10)) return two(0, 59 + (key - KEY_F(1)));
-    if (key >= KEY_F(13) && key <= KEY_F(22)) return two(0, 84 + (key - KEY_F(13)));  // Shift
+    if (key >= KEY_F(1) && key <= KEY_F(10)) return two(kPrefixKeypad, kF1 + (key - KEY_F(1)));
+    if (key >= KEY_F(13) && key <= KEY_F(22)) return two(kPrefixKeypad, kShiftF1 + (key - KEY_F(13)));  // Shift
     switch (key) {
         case KEY_UP:
         case KEY_SR:
-            return two(224, 72);
+            return two(kPrefixExtended, kUp);
         case KEY_DOWN:
         case KEY_SF:
-            return two(224, 80);
+            return two(kPrefixExtended, kDown);
         case KEY_LEFT:
         case KEY_SLEFT:
-            return two(224, 75);
+            return two(kPrefixExtended, kLeft);
         case KEY_RIGHT:
         case KEY_SRIGHT:
-            return two(224, 77);
+            return two(kPrefixExtended, kRight);
         case KEY_HOME:
-            return two(224, 71);
+            return two(kPrefixExtended, kHome);
         case KEY_END:
-            return two(224, 79);
+            return two(kPrefixExtended, kEnd);
         case KEY_PPAGE:
-            return two(224, 73);
+            return two(kPrefixExtended, kPageUp);
         case KEY_NPAGE:
-            return two(224, 81);
+            return two(kPrefixExtended, kPageDown);
         case KEY_IC:
-            return two(224, 82);
+            return two(kPrefixExtended, kInsert);
         case KEY_DC:
-            return two(224, 83);
+            return two(kPrefixExtended, kDeleteKey);
         case KEY_F(11):
-            return two(224, 133);
+            return two(kPrefixExtended, kF11);
         case KEY_F(12):
-            return two(224, 134);
+            return two(kPrefixExtended, kF12);
         // The keypad's own keys, where the terminal tells them apart (Num Lock off).
         case KEY_A1:
-            return two(0, 71);
+            return two(kPrefixKeypad, kHome);
         case KEY_A3:
-            return two(0, 73);
+            return two(kPrefixKeypad, kPageUp);
         case KEY_B2:
-            return two(0, 76);
+            return two(kPrefixKeypad, kCenter);
         case KEY_C1:
-            return two(0, 79);
+            return two(kPrefixKeypad, kEnd);
         case KEY_C3:
-            return two(0, 81);
+            return two(kPrefixKeypad, kPageDown);
         case KEY_ENTER:
-            return one(13);
+            return one(kEnter);
         case KEY_BACKSPACE:
-            return one(8);
+            return one(kBackspace);
         case KEY_BTAB:
-            return two(0, 15);
+            return two(kPrefixKeypad, kBackTab);
         default:
             break;
     }

@@ -133,4 +133,8 @@ void dropWaitingKeys() {
 
 void close(int exitCode) { throw testconsole::Exit{exitCode}; }
 
+// Nothing to hand over: a program run from a test shares no screen with it.
+void suspend() {}
+void resume() {}
+
 }  // namespace console::backend

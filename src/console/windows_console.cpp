@@ -6,10 +6,10 @@
 // shown does not hang on the console's code page. Waiting for a key sleeps on the console input
 // handle. The console's cursor, text attribute and input mode are put back on every way out:
 // the end of the game, Ctrl-C, Ctrl-Break, closing the window and a crash.
+#include "console/keys.h"
 #include "console/backend.h"
-#include "console/child.h"
 #include "console/editor_input.h"
-#include "console/fatal_hook.h"
+#include "system/fatal_hook.h"
 #include "console/windows_cells.h"
 #include "console/windows_keys.h"
 #include "console/windows_mouse.h"
@@ -137,7 +137,7 @@ void restore() {
     if (windowsConsole.active)
         SetConsoleCursorPosition(windowsConsole.hConsole, {0, static_cast<SHORT>(kRows - 1)});
     restoreLocked();
-    runFatalHook();
+    sys::runFatalHook();
     ExitProcess(kInterruptedExitCode);
 }
 
@@ -156,7 +156,7 @@ BOOL WINAPI onControl(DWORD event) {
 
 LONG WINAPI onCrash(EXCEPTION_POINTERS*) {
     restore();
-    runFatalHook();
+    sys::runFatalHook();
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -345,7 +345,7 @@ int readKey() {
     }
     const int code = _getch();
     if (code == kCtrlC) quit();
-    if (code == kKeyPrefixKeypad || code == kKeyPrefixExtended) con.secondCode = _getch();
+    if (code == keys::kPrefixKeypad || code == keys::kPrefixExtended) con.secondCode = _getch();
     return code;
 }
 

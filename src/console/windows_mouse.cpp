@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/editor_input.h"
+#include "console/keys.h"
 
 namespace console::windows {
 
@@ -18,8 +19,8 @@ int mouseCodes(const MouseEvent& event, bool& held, int (&codes)[5]) {
     if (what == 0 || event.column < 0 || event.row < 0 || event.column >= kColumns ||
         event.row >= kRows)
         return 0;
-    codes[0] = kKeyPrefixKeypad;
-    codes[1] = kMouseCode;
+    codes[0] = keys::kPrefixKeypad;
+    codes[1] = keys::kMouse;
     codes[2] = event.column;
     codes[3] = event.row;
     codes[4] = what;

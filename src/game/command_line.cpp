@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "console/printable_text.h"
-#include "console/program_path.h"
+#include "system/program_path.h"
 #include "game/game.h"
 #include "labyrinth_version.h"
 #include "level/level_list.h"
@@ -180,7 +180,7 @@ std::optional<int> prepareStart(const std::vector<std::string_view>& arguments,
 int runFromCommandLine(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (const std::optional<int> code =
-            prepareStart(arguments, console::programPath(), std::cout, std::cerr)) {
+            prepareStart(arguments, sys::programPath(), std::cout, std::cerr)) {
         std::cout.flush();
         return *code;
     }

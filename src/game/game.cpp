@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "console/console.h"
-#include "console/input_file.h"
+#include "system/input_file.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ Game::Game() : caption(new char[kCaptionBufferSize]()) {
 }
 
 void Game::readLevelList() {
-    console::InputFile file(kLevelListFile);
+    sys::InputFile file(kLevelListFile);
     if (!file.isOpen()) {
         failStartUp(kFileDidNotOpen, std::string("labyrinth: cannot open ") + kLevelListFile +
                                          " in " + workingDirectory());

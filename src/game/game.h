@@ -17,10 +17,6 @@ inline constexpr std::uint32_t kLevelScreenMs = 3000;
 inline constexpr std::uint32_t kTurnIntervalMs = 1000;
 inline constexpr int kHighestTurnKey = 100;      // codes above it are not turns
 
-// The passwords that start a new game at a later level, by level index; level 1 has none, and
-// neither has any level after the last named here.
-inline constexpr const char* kLevelPasswords[] = {"", "opal", "wren"};
-inline constexpr int kLevelsWithPasswords = static_cast<int>(std::size(kLevelPasswords));
 // What the game shows before it ends when the level list names no levels.
 inline constexpr const char* kNoLevelsMessage = "\nThe level list names no levels\n";
 

@@ -7,7 +7,7 @@
 #include "game/game.h"
 
 void Game::handleKey(int key) {
-    if (key == kKeyUp || key == kKeyLeft || key == kKeyRight || key == kKeyDown) player.move(key);
+    if (key == console::keys::kUp || key == console::keys::kLeft || key == console::keys::kRight || key == console::keys::kDown) player.move(key);
     switch (levels[currentLevel].update()) {
         case LevelStatus::Playing:
             break;

@@ -1,6 +1,6 @@
 // Reading a level file into the grid.
 
-#include "console/input_file.h"
+#include "system/input_file.h"
 #include "level/level.h"
 #include "level/map_text.h"
 #include "player/player.h"
@@ -42,7 +42,7 @@ Caption Level::load(std::istream& in, Player& player) {
 }
 
 Caption Level::readFile(const char* fileName) {
-    console::InputFile file(fileName);
+    sys::InputFile file(fileName);
     if (!file.isOpen()) {
         console::write(kFileDidNotOpen);
         console::pause();

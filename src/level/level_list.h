@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 
 #include "level/text_reader.h"
@@ -11,6 +12,11 @@ inline constexpr const char* kLevelListFile = "initialator.txt";
 inline constexpr int kLevelCountFieldSize = 5;  // at most 4 characters
 inline constexpr int kLevelNameFieldSize = 19;  // at most 18 characters
 inline constexpr int kLevelFileBufferSize = kLevelNameFieldSize + 1;
+
+// The passwords that start a new game at a later level, by the index of the level in the list:
+// level 1 has none, and neither has any level after the last named here.
+inline constexpr const char* kLevelPasswords[] = {"", "opal", "wren"};
+inline constexpr int kLevelsWithPasswords = static_cast<int>(std::size(kLevelPasswords));
 
 struct LevelFileName {
     char text[kLevelFileBufferSize] = {};

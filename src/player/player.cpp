@@ -14,19 +14,19 @@ void Player::move(int key) {
     // Each test looks only at the axis of the move, so a player inside the grid stays inside and
     // one outside it can walk back in.
     switch (key) {
-        case kKeyUp:
+        case console::keys::kUp:
             if (y <= 0) return;
             --row;
             break;
-        case kKeyLeft:
+        case console::keys::kLeft:
             if (x <= 0) return;
             --column;
             break;
-        case kKeyRight:
+        case console::keys::kRight:
             if (x >= level->width - 1) return;
             ++column;
             break;
-        case kKeyDown:
+        case console::keys::kDown:
             if (y >= level->height - 1) return;
             ++row;
             break;

@@ -4,16 +4,11 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "player/entity.h"
 
 // What the tile under the player does to it, once per turn.
 enum class TileEffect : std::int32_t { Burn = 0, Rest = 1, Hide = 2, Heal = 3 };
-
-// Direction key codes: the second code of the cursor keys, and the capitals H, K, M and P.
-inline constexpr int kKeyUp = 72;
-inline constexpr int kKeyLeft = 75;
-inline constexpr int kKeyRight = 77;
-inline constexpr int kKeyDown = 80;
 
 class Player : public Entity {
 public:

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "check.h"
-#include "console/input_file.h"
-#include "game/game.h"
+#include "system/input_file.h"
+#include "level/level.h"
 #include "level/level_list.h"
 #include "text_util.h"
 
@@ -163,7 +163,7 @@ private:
 
     void open(ListedLevel& level) {
         const fs::path path = dir_ / level.name;
-        console::InputFile file(path.string().c_str());
+        sys::InputFile file(path.string().c_str());
         if (!file.isOpen()) {
             report_.error(level.at, "level " + std::to_string(level.number) + ": " +
                                         inQuotes(level.name) + " " + whyNotOpen(path) + ": " +
@@ -233,7 +233,7 @@ int checkFolder(const fs::path& dir, std::ostream& out) {
     const std::string name = shown(dir, kLevelListFile);
     const fs::path path = dir / kLevelListFile;
     // The game's reader gives the count and the names; a second read finds where they lie.
-    console::InputFile file(path.string().c_str());
+    sys::InputFile file(path.string().c_str());
     if (!file.isOpen()) {
         report.error({name, 1, 1}, "the level list " + whyNotOpen(path) + ": " +
                                        gameShowsFileDidNotOpen() + " and exits");

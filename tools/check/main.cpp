@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "check.h"
-#include "console/output_terminal.h"
+#include "system/output_terminal.h"
 #include "labyrinth_version.h"
 #include "level/level_list.h"
 #include "text_util.h"
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         if (isFolder(file))
             return wrongCall(name + " is a folder; to check its level list: labyrinth-check " +
                              name);
-        const int columns = console::outputTerminalColumns();
+        const int columns = sys::outputTerminalColumns();
         return check::showLevel(
             fs::path(file), std::cout,
             check::ShowOptions{colourWanted(columns), columns > 0 ? columns : 80});

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "check.h"
-#include "console/input_file.h"
+#include "system/input_file.h"
 #include "level/tile.h"
 #include "text_util.h"
 #include "tile_glyphs.h"
@@ -116,7 +116,7 @@ int showLevel(std::istream& in, const std::string& name, std::ostream& out, Show
 
 int showLevel(const std::filesystem::path& file, std::ostream& out, ShowOptions options) {
     const std::string name = file.generic_string();
-    console::InputFile input(file.string().c_str());
+    sys::InputFile input(file.string().c_str());
     if (!input.isOpen()) {
         Report report;
         report.error({name, 1, 1},

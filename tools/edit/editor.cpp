@@ -5,20 +5,17 @@
 
 #include "console/console.h"
 #include "console/editor_input.h"
+#include "console/keys.h"
 #include "level/tile.h"
 #include "line_prompt.h"
 #include "tile_names.h"
 
 namespace edit {
 
+namespace keys = console::keys;
+
 namespace {
 
-constexpr int kTab = 9;
-constexpr int kCtrlS = 19;
-constexpr int kCtrlV = 22;
-constexpr int kF1 = 59;
-constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
-constexpr int kHome = 71, kEnd = 79, kPageUp = 73, kPageDown = 81;
 // The caption line takes a few characters more than the game keeps, to show where it cuts.
 constexpr std::size_t kCaptionTyping = 78;
 constexpr std::size_t kSizeTyping = 12;
@@ -35,7 +32,7 @@ Editor::Editor(std::string path, Loaded loaded, bool isNew)
     : path_(std::move(path)),
       recoveryPath_(path_ + ".recovery"),
       crlf_(loaded.crlf),
-      stamp_(console::fileStamp(path_)),
+      stamp_(sys::fileStamp(path_)),
       model_(std::move(loaded.model)) {
     const check::Square s = model_.start();
     cursor_ = model_.inside(s.x, s.y) ? s : check::Square{0, 0};
@@ -63,9 +60,9 @@ void Editor::offerRecovery(const std::string& recoveredText) {
 }
 
 void Editor::handleKey(int code) {
-    if (code == console::kKeyPrefixKeypad || code == console::kKeyPrefixExtended) {
+    if (code == keys::kPrefixKeypad || code == keys::kPrefixExtended) {
         const int second = console::readKey();
-        if (code == console::kKeyPrefixKeypad && second == console::kMouseCode) {
+        if (code == keys::kPrefixKeypad && second == keys::kMouse) {
             mouse();
             return;
         }
@@ -109,23 +106,23 @@ void Editor::jumpTo(std::int32_t x, std::int32_t y) {
 
 void Editor::extendedKey(int code) {
     switch (code) {
-        case kUp:
+        case keys::kUp:
             return moveCursor(0, -1);
-        case kDown:
+        case keys::kDown:
             return moveCursor(0, 1);
-        case kLeft:
+        case keys::kLeft:
             return moveCursor(-1, 0);
-        case kRight:
+        case keys::kRight:
             return moveCursor(1, 0);
-        case kPageUp:
+        case keys::kPageUp:
             return moveCursor(0, -mapRows());
-        case kPageDown:
+        case keys::kPageDown:
             return moveCursor(0, mapRows());
-        case kHome:
+        case keys::kHome:
             return jumpTo(0, cursor_.y);
-        case kEnd:
+        case keys::kEnd:
             return jumpTo(model_.width() - 1, cursor_.y);
-        case kF1:
+        case keys::kF1:
             endDrawing();
             prompt_ = Prompt::Help;
             return;
@@ -160,7 +157,7 @@ void Editor::rectangleAction(int code) {
         clip_ = model_.copy(r);
         if (code == 'x') model_.fill(r, Floor);
         say((code == 'x' ? "cut " : "copied ") + size + ": P pastes it at the cursor");
-    } else if (code != kEscape && code != 'm') {
+    } else if (code != keys::kEscape && code != 'm') {
         return say("with a corner marked: a digit fills, o outlines, y copies, x cuts, Esc ends");
     }
     marking_ = false;
@@ -180,10 +177,10 @@ void Editor::key(int code) {
             model_.beginStroke();
             model_.set(cursor_.x, cursor_.y, tile_);
             return say(std::string("draw mode: moving paints ") + tileName(tile_) + "; d ends it");
-        case kEscape:
+        case keys::kEscape:
             endDrawing();
             return say("");
-        case kTab:
+        case keys::kTab:
             view_ = view_ == View::Plan ? View::Game : View::Plan;
             return;
         case '?':
@@ -209,7 +206,7 @@ void Editor::key(int code) {
             mark_ = cursor_;
             return say("corner marked: move, then a digit fills, o outlines, y copies, x cuts");
         case 'P':
-        case kCtrlV:
+        case keys::kCtrlV:
             if (clip_.empty()) return say("nothing copied yet: mark a corner with m, then y");
             model_.paste(clip_, cursor_.x, cursor_.y);
             return say("pasted " + std::to_string(clip_.width) + " x " +
@@ -243,7 +240,7 @@ void Editor::key(int code) {
             jumpTo(where.x, where.y);
             return say("redone");
         case 'w':
-        case kCtrlS:
+        case keys::kCtrlS:
             save();
             return;
         case 'p':
@@ -264,20 +261,20 @@ void Editor::quit() {
 }
 
 bool Editor::save(bool overwriteChanged) {
-    if (!overwriteChanged && console::fileStamp(path_) != stamp_) {
+    if (!overwriteChanged && sys::fileStamp(path_) != stamp_) {
         prompt_ = Prompt::OverwriteChanged;
         return false;
     }
     const std::string fixed = makeWritable(model_);
     std::string error;
-    if (!console::saveAtomically(path_, writeLevel(model_, crlf_), error)) {
+    if (!sys::saveAtomically(path_, writeLevel(model_, crlf_), error)) {
         say("not saved: " + error);
         return false;
     }
-    stamp_ = console::fileStamp(path_);
+    stamp_ = sys::fileStamp(path_);
     model_.markSaved();
     // The recovery file is older than what is now saved.
-    if (console::fileStamp(recoveryPath_).exists) console::removeFile(recoveryPath_);
+    if (sys::fileStamp(recoveryPath_).exists) sys::removeFile(recoveryPath_);
     say("saved " + path_ + (fixed.empty() ? std::string() : " (" + fixed + ")"));
     if (quitAfterSave_) done_ = true;
     return true;
@@ -304,7 +301,7 @@ void Editor::promptKey(int code) {
                 if (!save()) quitAfterSave_ = prompt_ == Prompt::OverwriteChanged;
             } else if (code == 'n' || code == 'N') {
                 done_ = true;
-            } else if (code == kEscape) {
+            } else if (code == keys::kEscape) {
                 prompt_ = Prompt::None;
             }
             return;
@@ -312,7 +309,7 @@ void Editor::promptKey(int code) {
             if (code == 'y' || code == 'Y') {
                 prompt_ = Prompt::None;
                 save(true);
-            } else if (code == 'n' || code == 'N' || code == kEscape) {
+            } else if (code == 'n' || code == 'N' || code == keys::kEscape) {
                 prompt_ = Prompt::None;
                 quitAfterSave_ = false;
                 say("not saved: the file on disk is left as it is");
@@ -330,7 +327,7 @@ void Editor::promptKey(int code) {
                 }
                 prompt_ = Prompt::None;
                 recovered_.clear();
-            } else if (code == 'n' || code == 'N' || code == kEscape) {
+            } else if (code == 'n' || code == 'N' || code == keys::kEscape) {
                 prompt_ = Prompt::None;
                 recovered_.clear();
                 say("kept " + recoveryPath_ + " as it is; the next save removes it");

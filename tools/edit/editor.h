@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
+#include "system/files.h"
 #include "level_io.h"
 #include "model.h"
 #include "verdict.h"
@@ -96,7 +96,7 @@ private:
     std::string path_;
     std::string recoveryPath_;
     bool crlf_ = false;
-    console::FileStamp stamp_;
+    sys::FileStamp stamp_;
     Model model_;
     Verdict verdict_;
     check::Square cursor_;

@@ -3,8 +3,8 @@
 #include <istream>
 #include <sstream>
 
-#include "console/files.h"
-#include "console/input_file.h"
+#include "system/files.h"
+#include "system/input_file.h"
 #include "level/level.h"
 #include "level/tile.h"
 #include "player/player.h"
@@ -210,8 +210,8 @@ std::string makeWritable(Model& model) {
 }
 
 Read readFile(const std::string& path, std::string& bytes) {
-    if (!console::fileStamp(path).exists) return Read::Missing;
-    console::InputFile in;
+    if (!sys::fileStamp(path).exists) return Read::Missing;
+    sys::InputFile in;
     if (!in.open(path.c_str())) return Read::NotAFile;
     bytes.clear();
     char buffer[65536];

@@ -23,7 +23,7 @@ struct Loaded {
 inline constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
 enum class Read { Ok, Missing, NotAFile, Failed };
-// A file's bytes, at most kMaxFileBytes of them. It opens through the console's InputFile, so
+// A file's bytes, at most kMaxFileBytes of them. It opens through the system layer's InputFile, so
 // only a regular file opens and opening never blocks.
 Read readFile(const std::string& path, std::string& bytes);
 

@@ -7,7 +7,8 @@
 
 #include "console/console.h"
 #include "console/editor_input.h"
-#include "console/input_file.h"
+#include "console/keys.h"
+#include "system/input_file.h"
 #include "level/level_list.h"
 #include "level/text_reader.h"
 #include "level_io.h"
@@ -16,9 +17,10 @@
 
 namespace edit {
 
+namespace keys = console::keys;
+
 namespace {
 
-constexpr int kUp = 72, kDown = 80;
 constexpr int kListTop = 2;
 constexpr int kListRows = 18;
 constexpr std::size_t kNameTyping = 40;
@@ -76,7 +78,7 @@ LevelListView::LevelListView(std::string folder)
     : folder_(std::move(folder)), recoveryPath_(listPath() + ".recovery") {
     bool opened = false;
     const std::string bytes = readBytes(listPath(), opened);
-    stamp_ = console::fileStamp(listPath());
+    stamp_ = sys::fileStamp(listPath());
     if (!opened && stamp_.exists) {
         unreadable_ = true;
         message_ = listPath() + " is there but does not open as a file: it is not written";
@@ -105,7 +107,7 @@ std::string LevelListView::listPath() const {
 LevelListView::Facts& LevelListView::factsOf(const std::string& path,
                                              std::optional<Loaded>& loaded) {
     // The stamp is taken before the read: a change while reading shows on the next refresh.
-    const console::FileStamp stamp = console::fileStamp(path);
+    const sys::FileStamp stamp = sys::fileStamp(path);
     const auto known = facts_.find(path);
     if (known != facts_.end() && known->second.stamp == stamp) return known->second;
     Facts& facts = facts_[path];
@@ -195,35 +197,35 @@ bool LevelListView::save() {
         message_ = "not written: " + listPath() + " does not open as a file";
         return false;
     }
-    if (console::fileStamp(listPath()) != stamp_) {
+    if (sys::fileStamp(listPath()) != stamp_) {
         message_ = "not written: the level list changed on disk since it was read";
         return false;
     }
     const char* end = crlf_ ? "\r\n" : "\n";
     std::string out = std::to_string(entries_.size()) + end;
     for (const ListEntry& e : entries_) out += e.name + end;
-    if (!console::saveAtomically(listPath(), out, error)) {
+    if (!sys::saveAtomically(listPath(), out, error)) {
         message_ = "not written: " + error;
         return false;
     }
-    stamp_ = console::fileStamp(listPath());
+    stamp_ = sys::fileStamp(listPath());
     modified_ = false;
     // The recovery file is older than what is now written.
-    if (console::fileStamp(recoveryPath_).exists) console::removeFile(recoveryPath_);
+    if (sys::fileStamp(recoveryPath_).exists) sys::removeFile(recoveryPath_);
     message_ = "wrote " + listPath();
     return true;
 }
 
 void LevelListView::handleKey(int code) {
-    if (code == console::kKeyPrefixKeypad || code == console::kKeyPrefixExtended) {
+    if (code == keys::kPrefixKeypad || code == keys::kPrefixExtended) {
         const int second = console::readKey();
         if (prompt_ != Prompt::None) return;
-        if (second == console::kMouseCode && code == console::kKeyPrefixKeypad) {
+        if (second == keys::kMouse && code == keys::kPrefixKeypad) {
             for (int i = 0; i < 3; ++i) console::readKey();
             return;
         }
-        if (second == kUp && selected_ > 0) --selected_;
-        if (second == kDown && selected_ + 1 < entries_.size()) ++selected_;
+        if (second == keys::kUp && selected_ > 0) --selected_;
+        if (second == keys::kDown && selected_ + 1 < entries_.size()) ++selected_;
         return;
     }
     if (prompt_ != Prompt::None) return promptKey(code);
@@ -232,7 +234,7 @@ void LevelListView::handleKey(int code) {
 
 void LevelListView::key(int code) {
     switch (code) {
-        case kEnter:
+        case keys::kEnter:
             if (entries_.empty()) return;
             if (!refuseName(entries_[selected_].name).empty()) {
                 message_ = refuseName(entries_[selected_].name);
@@ -273,7 +275,7 @@ void LevelListView::key(int code) {
             return;
         }
         case 'w':
-        case 19:
+        case keys::kCtrlS:
             save();
             return;
         case 'q':
@@ -296,7 +298,7 @@ void LevelListView::promptKey(int code) {
             modified_ = true;
             message_ = "restored the unsaved level list from " + recoveryPath_ + ": w writes it";
             refresh();
-        } else if (code == 'n' || code == 'N' || code == kEscape) {
+        } else if (code == 'n' || code == 'N' || code == keys::kEscape) {
             message_ = "kept " + recoveryPath_ + " as it is; writing the list removes it";
         } else {
             return;
@@ -311,7 +313,7 @@ void LevelListView::promptKey(int code) {
             if (save()) done_ = true;
         } else if (code == 'n' || code == 'N') {
             done_ = true;
-        } else if (code == kEscape) {
+        } else if (code == keys::kEscape) {
             prompt_ = Prompt::None;
         }
         return;

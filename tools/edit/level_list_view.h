@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
+#include "system/files.h"
 #include "level_io.h"
 
 namespace edit {
@@ -52,7 +52,7 @@ public:
 private:
     // What the list knows of one level file while the file stays as it was.
     struct Facts {
-        console::FileStamp stamp;
+        sys::FileStamp stamp;
         std::string verdict;
         bool playable = false;
         int leastHp = 0;
@@ -75,7 +75,7 @@ private:
     bool unreadable_ = false;  // something is there that is no regular file: never replaced
     bool modified_ = false;
     bool done_ = false;
-    console::FileStamp stamp_;
+    sys::FileStamp stamp_;
     std::map<std::string, Facts> facts_;  // by the level file's path
     std::string message_;
     Prompt prompt_ = Prompt::None;

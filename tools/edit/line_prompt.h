@@ -6,20 +6,18 @@
 #include <cstddef>
 #include <string>
 
-namespace edit {
+#include "console/keys.h"
 
-inline constexpr int kEnter = 13;
-inline constexpr int kEscape = 27;
-inline constexpr int kBackspace = 8;
+namespace edit {
 
 enum class LineKey { Typing, Cancelled, Entered };
 
 inline LineKey typeInto(std::string& line, int code, std::size_t limit) {
-    if (code == kEscape) return LineKey::Cancelled;
-    if (code == kEnter) return LineKey::Entered;
-    if (code == kBackspace) {
+    if (code == console::keys::kEscape) return LineKey::Cancelled;
+    if (code == console::keys::kEnter) return LineKey::Entered;
+    if (code == console::keys::kBackspace) {
         if (!line.empty()) line.pop_back();
-    } else if (code >= 0x20 && code != 0x7F && code <= 0xFF && line.size() < limit) {
+    } else if (code >= 0x20 && code != console::keys::kDelete && code <= 0xFF && line.size() < limit) {
         line += static_cast<char>(code);
     }
     return LineKey::Typing;

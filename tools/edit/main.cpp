@@ -9,11 +9,11 @@
 #include <random>
 #include <string>
 
-#include "console/child.h"
+#include "system/child.h"
 #include "console/console.h"
 #include "console/editor_input.h"
-#include "console/files.h"
-#include "console/input_file.h"
+#include "system/files.h"
+#include "system/input_file.h"
 #include "console/printable_text.h"
 #include "editor.h"
 #include "labyrinth_version.h"
@@ -42,7 +42,7 @@ using edit::readFile;
 std::string gamePath() {
     if (const char* given = std::getenv("LABYRINTH_GAME"); given != nullptr && *given != '\0')
         return given;
-    const std::string folder = console::programFolder();
+    const std::string folder = sys::programFolder();
     return folder.empty() ? std::string(kGameName) : (fs::path(folder) / kGameName).string();
 }
 

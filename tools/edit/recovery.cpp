@@ -3,8 +3,8 @@
 #include <atomic>
 #include <string>
 
-#include "console/fatal_hook.h"
-#include "console/files.h"
+#include "system/fatal_hook.h"
+#include "system/files.h"
 
 namespace edit {
 
@@ -55,11 +55,11 @@ public:
     }
     void endLine() { put(end_, endLength_); }
     bool finish(const std::string& path) {
-        return created_ && file_.finish() && console::renameOver(temporary_, path.c_str());
+        return created_ && file_.finish() && sys::renameOver(temporary_, path.c_str());
     }
 
 private:
-    console::RawFile file_;
+    sys::RawFile file_;
     const char* temporary_;
     const char* end_;
     std::size_t endLength_;
@@ -75,7 +75,7 @@ void hook() {
 
 void setHook() {
     const bool any = armed.editor.load() != nullptr || armed.list.load() != nullptr;
-    console::setFatalHook(any ? hook : nullptr);
+    sys::setFatalHook(any ? hook : nullptr);
 }
 
 }  // namespace

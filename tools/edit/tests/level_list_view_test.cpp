@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "console/fatal_hook.h"
+#include "system/fatal_hook.h"
 #include "console/test_console.h"
 #include "editor.h"
 #include "level_io.h"
@@ -130,7 +130,7 @@ TEST_F(LevelListViewTest, AHangUpKeepsTheUnsavedListBesideTheLevel) {
     e.handleKey(console::readKey());
     edit::armListRecovery(&v);
     edit::armRecovery(&e);
-    console::runFatalHook();  // what a signal's handler does
+    sys::runFatalHook();  // what a signal's handler does
     edit::armRecovery(nullptr);
     edit::armListRecovery(nullptr);
     EXPECT_EQ(readAll(dir.path() / "initialator.txt.recovery"), "2\r\nb.txt\r\nc.txt\r\n");

@@ -13,7 +13,7 @@ int what(const MouseEvent& event, bool& held) {
     int codes[5] = {};
     if (console::windows::mouseCodes(event, held, codes) == 0) return 0;
     EXPECT_EQ(codes[0], 0);
-    EXPECT_EQ(codes[1], console::kMouseCode);
+    EXPECT_EQ(codes[1], console::keys::kMouse);
     EXPECT_EQ(codes[2], event.column);
     EXPECT_EQ(codes[3], event.row);
     return codes[4];

@@ -2,9 +2,9 @@
 // is a terminal, and how wide.
 #pragma once
 
-namespace console {
+namespace sys {
 
 // The columns of the terminal standard output writes to, or 0 when it is not a terminal.
 int outputTerminalColumns();
 
-}  // namespace console
+}  // namespace sys

@@ -1,8 +1,8 @@
-#include "console/fatal_hook.h"
+#include "system/fatal_hook.h"
 
 #include <atomic>
 
-namespace console {
+namespace sys {
 
 namespace {
 
@@ -20,4 +20,4 @@ void runFatalHook() {
     if (hook != nullptr) hook();
 }
 
-}  // namespace console
+}  // namespace sys

@@ -5,9 +5,9 @@
 
 #include <cerrno>
 
-#include "console/input_file_platform.h"
+#include "system/input_file_platform.h"
 
-namespace console::file {
+namespace sys::file {
 
 Handle openRegular(const char* name) {
     if (name == nullptr || name[0] == '\0') return kNoHandle;
@@ -39,4 +39,4 @@ void close(Handle handle) {
     ::close(static_cast<int>(handle));
 }
 
-}  // namespace console::file
+}  // namespace sys::file

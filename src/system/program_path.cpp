@@ -1,6 +1,6 @@
 // The program's own file, asked of the system rather than taken from argv[0], which names only
 // what the shell was given (often a bare name found on PATH).
-#include "console/program_path.h"
+#include "system/program_path.h"
 
 #include <string>
 #include <system_error>
@@ -20,7 +20,7 @@
 #include <vector>
 #endif
 
-namespace console {
+namespace sys {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::filesystem::path programPath() {
 
 #endif
 
-}  // namespace console
+}  // namespace sys

@@ -1,10 +1,10 @@
 // Windows: CreateProcess in this console, waiting for it; the console's control handler lets
-// Ctrl-C and Ctrl-Break reach only the game meanwhile (backend::suspend).
+// Ctrl-C and Ctrl-Break reach only the game meanwhile (the console's suspend).
 #include <windows.h>
 
-#include "console/child.h"
+#include "system/child.h"
 
-namespace console {
+namespace sys {
 
 namespace {
 
@@ -30,8 +30,8 @@ std::string quoted(const std::string& argument) {
 
 }  // namespace
 
-int runInConsole(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::string& folder, std::string& error) {
+int runProgram(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& folder, std::string& error) {
     std::string line = quoted(program);
     for (const std::string& a : arguments) {
         line += ' ';
@@ -40,7 +40,6 @@ int runInConsole(const std::string& program, const std::vector<std::string>& arg
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    backend::suspend();
     int result = -1;
     if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         folder.c_str(), &startup, &process)) {
@@ -53,7 +52,6 @@ int runInConsole(const std::string& program, const std::vector<std::string>& arg
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
-    backend::resume();
     return result;
 }
 
@@ -66,4 +64,4 @@ std::string programFolder() {
     return slash == std::string::npos ? std::string{} : self.substr(0, slash);
 }
 
-}  // namespace console
+}  // namespace sys

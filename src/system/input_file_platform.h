@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace console::file {
+namespace sys::file {
 
 using Handle = std::intptr_t;
 inline constexpr Handle kNoHandle = -1;
@@ -14,4 +14,4 @@ Handle openRegular(const char* name);
 long read(Handle handle, char* data, unsigned long size);
 void close(Handle handle);
 
-}  // namespace console::file
+}  // namespace sys::file

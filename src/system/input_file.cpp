@@ -1,9 +1,9 @@
 // The stream side of an input file: a buffer filled from the platform's file handle.
-#include "console/input_file.h"
+#include "system/input_file.h"
 
-#include "console/input_file_platform.h"
+#include "system/input_file_platform.h"
 
-namespace console {
+namespace sys {
 
 class InputFile::Buffer : public std::streambuf {
 public:
@@ -55,4 +55,4 @@ bool InputFile::isOpen() const {
     return buffer_->isOpen();
 }
 
-}  // namespace console
+}  // namespace sys

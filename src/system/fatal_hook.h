@@ -4,7 +4,7 @@
 // plainest system calls (RawFile in files.h) and must not allocate.
 #pragma once
 
-namespace console {
+namespace sys {
 
 using FatalHook = void (*)();
 
@@ -12,4 +12,4 @@ void setFatalHook(FatalHook hook);
 // Called by the console backends on the way out; runs the hook at most once.
 void runFatalHook();
 
-}  // namespace console
+}  // namespace sys

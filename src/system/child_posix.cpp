@@ -8,12 +8,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/child.h"
+#include "system/child.h"
 
-namespace console {
+namespace sys {
 
-int runInConsole(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::string& folder, std::string& error) {
+int runProgram(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& folder, std::string& error) {
     std::vector<std::string> owned{program};
     owned.insert(owned.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -26,7 +26,6 @@ int runInConsole(const std::string& program, const std::vector<std::string>& arg
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &oldInt);
     sigaction(SIGQUIT, &ignore, &oldQuit);
-    backend::suspend();
 
     int status = 0;
     int result = -1;
@@ -72,7 +71,6 @@ int runInConsole(const std::string& program, const std::vector<std::string>& arg
         ::close(pipeEnds[0]);
     }
 
-    backend::resume();
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
     return result;
@@ -87,4 +85,4 @@ std::string programFolder() {
     return slash == std::string::npos ? std::string{} : self.substr(0, slash);
 }
 
-}  // namespace console
+}  // namespace sys

@@ -1,9 +1,9 @@
 // Files on Windows.
 #include <windows.h>
 
-#include "console/input_file_platform.h"
+#include "system/input_file_platform.h"
 
-namespace console::file {
+namespace sys::file {
 
 Handle openRegular(const char* name) {
     if (name == nullptr || name[0] == '\0') return kNoHandle;
@@ -32,4 +32,4 @@ void close(Handle handle) {
     CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
 
-}  // namespace console::file
+}  // namespace sys::file

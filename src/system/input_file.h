@@ -10,7 +10,7 @@
 #include <memory>
 #include <streambuf>
 
-namespace console {
+namespace sys {
 
 class InputFile {
 public:
@@ -32,4 +32,4 @@ private:
     std::istream stream_;
 };
 
-}  // namespace console
+}  // namespace sys

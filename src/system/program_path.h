@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-namespace console {
+namespace sys {
 
 // The program's own file as the system knows it, symbolic links resolved; an empty path when the
 // system cannot say.
 std::filesystem::path programPath();
 
-}  // namespace console
+}  // namespace sys

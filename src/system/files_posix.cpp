@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "console/files.h"
+#include "system/files.h"
 
-namespace console {
+namespace sys {
 
 namespace {
 
@@ -122,4 +122,4 @@ bool renameOver(const char* from, const char* to) {
     return ::rename(from, to) == 0;
 }
 
-}  // namespace console
+}  // namespace sys

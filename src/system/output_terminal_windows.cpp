@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include "console/output_terminal.h"
+#include "system/output_terminal.h"
 
-namespace console {
+namespace sys {
 
 int outputTerminalColumns() {
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -14,4 +14,4 @@ int outputTerminalColumns() {
     return columns > 0 ? columns : 80;
 }
 
-}  // namespace console
+}  // namespace sys

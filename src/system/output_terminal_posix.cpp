@@ -1,9 +1,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "console/output_terminal.h"
+#include "system/output_terminal.h"
 
-namespace console {
+namespace sys {
 
 int outputTerminalColumns() {
     if (!isatty(STDOUT_FILENO)) return 0;
@@ -13,4 +13,4 @@ int outputTerminalColumns() {
     return size.ws_col;
 }
 
-}  // namespace console
+}  // namespace sys

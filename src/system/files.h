@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace sys {
 
 // What identifies a file's content on disk without reading it.
 struct FileStamp {
@@ -50,4 +50,4 @@ private:
 // Renames from over to, replacing it: one step, safe in a signal handler.
 bool renameOver(const char* from, const char* to);
 
-}  // namespace console
+}  // namespace sys

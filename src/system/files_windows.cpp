@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "console/files.h"
+#include "system/files.h"
 
-namespace console {
+namespace sys {
 
 namespace {
 
@@ -100,4 +100,4 @@ bool renameOver(const char* from, const char* to) {
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
 }
 
-}  // namespace console
+}  // namespace sys
