@@ -81,7 +81,7 @@ else
   echo "valgrind is not installed: skipped"
 fi
 
-echo "-- bytes per turn by terminal type, against the changed cells and a naive repaint"
+echo "-- bytes per turn on the screens players see and per move along each level's best path, by terminal type"
 "$here/terminal_matrix.py" --build "$build" --check
 
 echo "-- the program on a pty: bytes per turn, CPU while waiting"

@@ -6,9 +6,10 @@
 //   naive   - clear the screen, then write every cell from the top left on, letting the cursor
 //             wrap, with a colour switch wherever the look changes (only the colour that
 //             changes; a blank keeps the current foreground).
-// A frame is what reached the pty between one present and the output going quiet.
+// A frame is what reached the pty between one present and the output going quiet. A route is
+// every turn of a level played along the level checker's best path, presented one after another.
 //
-//   terminal_matrix TERM     prints one JSON object (bench/terminal_matrix.py makes the table)
+//   terminal_matrix TERM LEVELS   prints one JSON object (bench/terminal_matrix.py makes tables)
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,12 +17,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/display.h"
 #include "console/screen.h"
 #include "console/terminal_colors.h"
+#include "play_screens.h"
 #include "pty_terminal.h"
 #include "turn_frames.h"
 
@@ -164,9 +167,9 @@ std::size_t naiveBytes(const Screen& screen) {
 
 bench::PtyTerminal* pty = nullptr;
 
-// Bytes of presenting `after` over `before`: the median of five tries.
+// Bytes of presenting `after` over `before`: the median of three tries.
 std::uint64_t frameBytes(const bench::Frames& frames) {
-    std::uint64_t tries[5];
+    std::uint64_t tries[3];
     for (auto& bytes : tries) {
         console::backend::present(frames.before, false);
         const std::uint64_t start = pty->settledBytes();
@@ -174,7 +177,7 @@ std::uint64_t frameBytes(const bench::Frames& frames) {
         bytes = pty->settledBytes() - start;
     }
     std::sort(std::begin(tries), std::end(tries));
-    return tries[2];
+    return tries[1];
 }
 
 // The whole screen painted anew, as after a resize: the backend's own resize path.
@@ -191,35 +194,71 @@ std::uint64_t repaintBytes(const Screen& screen) {
     return tries[2];
 }
 
+// Bytes of playing a level along its route: every turn presented in order, as the game does.
+struct RouteBytes {
+    std::uint64_t sent = 0;
+    std::uint64_t minimum = 0;
+};
+RouteBytes routeBytes(const std::vector<console::Screen>& screens) {
+    RouteBytes route;
+    console::backend::present(screens.front(), false);
+    const std::uint64_t start = pty->settledBytes();
+    for (std::size_t i = 1; i < screens.size(); ++i) {
+        console::backend::present(screens[i], false);
+        route.minimum += minimumBytes(screens[i - 1], screens[i]);
+    }
+    route.sent = pty->settledBytes() - start;
+    return route;
+}
+
+std::string inQuotes(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 || argv[1][0] == '-') {
+    const bool help = argc == 2 && std::strcmp(argv[1], "--help") == 0;
+    if (help || argc != 3 || argv[1][0] == '-') {
         std::fputs(
-            "usage: terminal_matrix TERM\n"
+            "usage: terminal_matrix TERM LEVELS\n"
             "Prints, as one JSON object, the bytes the terminal backend sends on that "
-            "terminal type\nfor a move, a scrolling move, a timed turn and a full repaint, "
-            "with the changed cells'\nminimum and a naive clear-and-rewrite of the screen.\n",
-            argc == 2 && std::strcmp(argv[1], "--help") == 0 ? stdout : stderr);
-        return argc == 2 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
+            "terminal type\nfor each kind of turn on the screens players see and a full "
+            "repaint, with the changed\ncells' minimum and a naive clear-and-rewrite of the "
+            "screen; and for each level of the\nlevel list in the folder LEVELS played along "
+            "the level checker's best path, the bytes\nof the whole route next to its changed "
+            "cells' minimum.\n",
+            help ? stdout : stderr);
+        return help ? 0 : 2;
     }
     bench::PtyTerminal terminal(argv[1]);
     pty = &terminal;
     console::open();
 
-    const bench::Frames kinds[] = {bench::moveFrames(), bench::scrollFrames(),
-                                   bench::timedFrames()};
-    const char* names[] = {"move", "scroll", "timed"};
-    std::string json = "{\"term\": \"" + std::string(argv[1]) + "\"";
-    for (int i = 0; i < 3; ++i) {
-        json += ", \"" + std::string(names[i]) + "\": [" + std::to_string(frameBytes(kinds[i])) +
-                ", " + std::to_string(minimumBytes(kinds[i].before, kinds[i].after)) + ", " +
-                std::to_string(naiveBytes(kinds[i].after)) + "]";
+    std::vector<bench::Screens> screens = {{"room move", bench::moveFrames()},
+                                           {"room timed turn", bench::timedFrames()},
+                                           {"room scrolling move", bench::scrollFrames()}};
+    for (bench::Screens& more : bench::playerScreens()) screens.push_back(std::move(more));
+    std::string json = "{\"term\": " + inQuotes(argv[1]) + ", \"screens\": [";
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        const bench::Frames& frames = screens[i].frames;
+        json += (i > 0 ? ", " : "") + std::string("{\"name\": ") + inQuotes(screens[i].name) +
+                ", \"bytes\": " + std::to_string(frameBytes(frames)) +
+                ", \"minimum\": " + std::to_string(minimumBytes(frames.before, frames.after)) +
+                ", \"naive\": " + std::to_string(naiveBytes(frames.after)) + "}";
     }
-    const Screen& whole = kinds[0].before;
-    json += ", \"repaint\": [" + std::to_string(repaintBytes(whole)) + ", " +
-            std::to_string(minimumBytes(Screen{}, whole)) + ", " +
-            std::to_string(naiveBytes(whole)) + "]}\n";
+    const Screen& whole = screens[0].frames.before;
+    json += "], \"repaint\": {\"bytes\": " + std::to_string(repaintBytes(whole)) +
+            ", \"naive\": " + std::to_string(naiveBytes(whole)) + "}, \"routes\": [";
+    const std::vector<bench::RoutePlay> plays = bench::playLevels(argv[2]);
+    for (std::size_t i = 0; i < plays.size(); ++i) {
+        const RouteBytes route = routeBytes(plays[i].screens);
+        json += (i > 0 ? ", " : "") + std::string("{\"name\": ") + inQuotes(plays[i].name) +
+                ", \"moves\": " + std::to_string(plays[i].screens.size() - 1) +
+                ", \"bytes\": " + std::to_string(route.sent) +
+                ", \"minimum\": " + std::to_string(route.minimum) + "}";
+    }
+    json += "]}\n";
     // The report goes where standard output went before the pty took its place.
     const ssize_t ignored = write(terminal.reportFd(), json.data(), json.size());
     (void)ignored;

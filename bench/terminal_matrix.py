@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""The bytes the terminal backend sends for each kind of turn on the common terminal types, next
-to the changed cells' minimum and a naive clear-and-rewrite of the whole screen.
+"""The bytes the terminal backend sends for each kind of turn on the screens players see, on the
+common terminal types, next to the changed cells' minimum; a full repaint next to a naive
+clear-and-rewrite; and the bundled levels played along the level checker's best path.
 
 Runs build/bench/terminal_matrix once per terminal type (each in its own pty, real ncurses) and
-prints the matrix as a Markdown table. The figures are byte counts: they do not depend on the
-machine or its load.
+prints Markdown tables. The figures are byte counts: they do not depend on the machine or its
+load.
 
-With --check the worst ratios are held to bounds and the exit status says whether they were met:
-a move turn (one that does not scroll) against the changed cells' minimum, and a full repaint
-against the naive rewrite.
+With --check every bound is held and the exit status says whether all were met: every turn on
+every screen against its changed cells' minimum (a scrolling move, where ncurses' own guess of
+what to scroll decides, has a bound of its own), every level's route against its minimum, a full
+repaint against the naive rewrite, and a move on open floor on tmux-256color in bytes.
 """
 
 import argparse
@@ -20,11 +22,17 @@ import sys
 TERMS = ["xterm-256color", "tmux-256color", "screen-256color", "linux", "vt100"]
 
 
-def measure(program, term):
-    done = subprocess.run([program, term], capture_output=True, text=True, timeout=60)
-    if done.returncode != 0:
-        raise RuntimeError("%s %s failed: %s" % (program, term, done.stderr.strip()))
-    return json.loads(done.stdout)
+def measure(program, terms, levels):
+    """Each terminal type in its own process at once: the run mostly waits for output to settle."""
+    runs = [subprocess.Popen([program, term, levels], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True) for term in terms]
+    rows = []
+    for term, run in zip(terms, runs):
+        out, err = run.communicate(timeout=120)
+        if run.returncode != 0:
+            raise RuntimeError("%s %s failed: %s" % (program, term, err.strip()))
+        rows.append(json.loads(out))
+    return rows
 
 
 def main():
@@ -35,51 +43,84 @@ def main():
     parser.add_argument("--build", default=os.path.join(here, "..", "build"),
                         help="the build folder, configured with LABYRINTH_BENCH=ON "
                              "(default: build)")
+    parser.add_argument("--levels", default=os.path.join(here, "..", "levels"),
+                        help="the folder of the level list whose levels are played "
+                             "(default: levels)")
     parser.add_argument("--terms", default=",".join(TERMS),
                         help="comma-separated terminal types (default: %(default)s)")
     parser.add_argument("--check", action="store_true",
-                        help="fail when a ratio passes its bound")
-    parser.add_argument("--move-bound", type=float, default=2.0, metavar="RATIO",
-                        help="with --check: most a move turn may send, as a multiple of the "
+                        help="fail when a figure passes its bound")
+    parser.add_argument("--turn-bound", type=float, default=1.5, metavar="RATIO",
+                        help="with --check: most a turn may send, as a multiple of the changed "
+                             "cells' minimum (default: %(default)s)")
+    parser.add_argument("--scroll-bound", type=float, default=2.0, metavar="RATIO",
+                        help="with --check: the same for a scrolling move (default: %(default)s)")
+    parser.add_argument("--route-bound", type=float, default=1.5, metavar="RATIO",
+                        help="with --check: most a level's route may send, as a multiple of its "
                              "changed cells' minimum (default: %(default)s)")
     parser.add_argument("--repaint-bound", type=float, default=1.2, metavar="RATIO",
                         help="with --check: most a full repaint may send, as a multiple of the "
                              "naive rewrite (default: %(default)s)")
+    parser.add_argument("--open-floor-bytes", type=int, default=130, metavar="BYTES",
+                        help="with --check: most a move on open floor may send on "
+                             "tmux-256color (default: %(default)s)")
     parser.add_argument("--json", metavar="FILE", help="also write the figures to this file")
     args = parser.parse_args()
 
     program = os.path.join(os.path.abspath(args.build), "bench", "terminal_matrix")
-    rows = [measure(program, term) for term in args.terms.split(",")]
-
-    print("| terminal | move | its minimum | timed turn | its minimum | scrolling move | "
-          "its minimum | full repaint | naive rewrite | move / minimum | repaint / naive |")
-    print("|---|" + "---:|" * 10)
-    for row in rows:
-        row["move_ratio"] = row["move"][0] / row["move"][1]
-        row["repaint_ratio"] = row["repaint"][0] / row["repaint"][2]
-        figures = [row["move"][0], row["move"][1], row["timed"][0], row["timed"][1],
-                   row["scroll"][0], row["scroll"][1], row["repaint"][0], row["repaint"][2]]
-        print("| %s | %s | %.2f | %.2f |" % (row["term"], " | ".join(map(str, figures)),
-                                             row["move_ratio"], row["repaint_ratio"]))
+    rows = measure(program, args.terms.split(","), os.path.abspath(args.levels))
     if args.json:
         with open(args.json, "w") as f:
             json.dump(rows, f, indent=2)
 
-    worst_move = max(rows, key=lambda r: r["move_ratio"])
-    worst_repaint = max(rows, key=lambda r: r["repaint_ratio"])
-    print("worst move / minimum: %.2f (%s); worst repaint / naive: %.2f (%s)" % (
-        worst_move["move_ratio"], worst_move["term"], worst_repaint["repaint_ratio"],
-        worst_repaint["term"]))
+    failures = []
+
+    def hold(what, figure, bound):
+        if figure > bound:
+            failures.append("%s: %.2f (bound: %g)" % (what, figure, bound))
+
+    names = [screen["name"] for screen in rows[0]["screens"]]
+    print("Bytes of each turn / its changed cells' minimum (ratio):\n")
+    print("| screen | " + " | ".join("`%s`" % row["term"] for row in rows) + " |")
+    print("|---|" + "---:|" * len(rows))
+    for i, name in enumerate(names):
+        cells = []
+        for row in rows:
+            screen = row["screens"][i]
+            ratio = screen["bytes"] / screen["minimum"]
+            cells.append("%d / %d (%.2f)" % (screen["bytes"], screen["minimum"], ratio))
+            bound = args.scroll_bound if "scroll" in name else args.turn_bound
+            hold("%s on %s, bytes / minimum" % (name, row["term"]), ratio, bound)
+            if name.startswith("open floor") and row["term"] == "tmux-256color":
+                hold("%s on tmux-256color, bytes" % name, screen["bytes"], args.open_floor_bytes)
+        print("| %s | %s |" % (name, " | ".join(cells)))
+    print("| full repaint / naive rewrite | %s |" % " | ".join(
+        "%d / %d (%.2f)" % (row["repaint"]["bytes"], row["repaint"]["naive"],
+                            row["repaint"]["bytes"] / row["repaint"]["naive"]) for row in rows))
+    for row in rows:
+        hold("full repaint on %s, bytes / naive" % row["term"],
+             row["repaint"]["bytes"] / row["repaint"]["naive"], args.repaint_bound)
+
+    print("\nThe bundled levels along the checker's best path: bytes per move / the changed "
+          "cells' minimum per move (ratio of the whole route):\n")
+    levels = [route["name"] for route in rows[0]["routes"]]
+    print("| level (moves) | " + " | ".join("`%s`" % row["term"] for row in rows) + " |")
+    print("|---|" + "---:|" * len(rows))
+    for i, name in enumerate(levels + ["all levels"]):
+        cells = []
+        for row in rows:
+            routes = row["routes"] if i == len(levels) else [row["routes"][i]]
+            moves = sum(r["moves"] for r in routes)
+            sent = sum(r["bytes"] for r in routes)
+            least = sum(r["minimum"] for r in routes)
+            cells.append("%.0f / %.0f (%.2f)" % (sent / moves, least / moves, sent / least))
+            hold("route of %s on %s, bytes / minimum" % (name, row["term"]), sent / least,
+                 args.route_bound)
+        print("| %s (%d) | %s |" % (name, sum(r["moves"] for r in (
+            rows[0]["routes"] if i == len(levels) else [rows[0]["routes"][i]])),
+            " | ".join(cells)))
+
     if args.check:
-        failures = []
-        if worst_move["move_ratio"] >= args.move_bound:
-            failures.append("a move turn on %s sends %.2f times the changed cells' minimum "
-                            "(bound: under %g)" % (worst_move["term"], worst_move["move_ratio"],
-                                                   args.move_bound))
-        if worst_repaint["repaint_ratio"] >= args.repaint_bound:
-            failures.append("a repaint on %s sends %.2f times a naive rewrite (bound: under %g)"
-                            % (worst_repaint["term"], worst_repaint["repaint_ratio"],
-                               args.repaint_bound))
         for failure in failures:
             print("FAIL: " + failure, file=sys.stderr)
         if failures:

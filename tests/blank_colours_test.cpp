@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -109,6 +110,107 @@ TEST(BlankColours, ACharacterOnAnotherBackgroundLendsNothing) {
         EXPECT_EQ(paints[column].attribute >> 4, 0) << column;
     }
     EXPECT_EQ(paints[2], (Paint{kMedkit, false}));
+}
+
+// What a present writes when a row changes from `before` to `after`, both drawn as the terminal
+// was given them: the columns handed to it.
+std::string writtenColumns(const Cell* before, const Cell* after, Paint* paints) {
+    Paint shownPaints[Screen::kColumns];
+    blankColours(before, shownPaints);
+    bool write[Screen::kColumns];
+    blankColours(after, before, shownPaints, paints, write);
+    std::string columns;
+    for (int column = 0; column < Screen::kColumns; ++column)
+        if (write[column]) columns += std::to_string(column) + " ";
+    return columns;
+}
+
+TEST(BlankColours, APresentWritesOnlyWhatChangedWhateverTheRowHoldsBeyond) {
+    // The player (yellow text) on open floor that runs to the row's end; the columns written
+    // are the player's old and new squares only, never the floor beyond them.
+    struct Case {
+        const char* name;
+        const char* beforeText;
+        const char* beforeLooks;
+        const char* afterText;
+        const char* afterLooks;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"a step right", "    0>", "   YYY", "       0>", "      YYY", "4 5 6 7 8 "},
+        {"the player leaves the row", "    0>", "   YYY", "", "", "4 5 "},
+        {"the player comes into the row", "", "", "    0>", "   YYY", "4 5 "},
+        {"onto a secret wall", "    0>", "   YYY", "       0>", "FFFFFFWWW", "4 5 6 7 8 "},
+        {"the hit-point line", "         HP: 100", "         YYYYYYY", "         HP: 95 ",
+         "         YYYYYYY", "13 14 15 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Cell before[Screen::kColumns];
+        Cell after[Screen::kColumns];
+        makeRow(c.beforeText, c.beforeLooks, before);
+        makeRow(c.afterText, c.afterLooks, after);
+        Paint paints[Screen::kColumns];
+        EXPECT_EQ(writtenColumns(before, after, paints), c.written);
+        for (int column = 0; column < Screen::kColumns; ++column)
+            ASSERT_EQ(paints[column].attribute >> 4, after[column].attribute >> 4) << column;
+    }
+}
+
+TEST(BlankColours, UnchangedCellsKeepTheirPaintAndChangedOnesLookRight) {
+    std::mt19937 random(11);
+    const std::uint16_t attributes[] = {kWall, kFloor, kFlame, kText, kMedkit};
+    const auto randomRow = [&](Cell* row) {
+        for (int column = 0; column < Screen::kColumns; ++column) {
+            if (column == 0 || random() % 3 == 0) {
+                row[column].attribute = attributes[random() % 5];
+            } else {
+                row[column].attribute = row[column - 1].attribute;
+            }
+            row[column].ch = random() % 4 == 0 ? U'^' : U' ';
+        }
+    };
+    for (int round = 0; round < 2000; ++round) {
+        Cell before[Screen::kColumns];
+        randomRow(before);
+        Cell after[Screen::kColumns];
+        std::copy(std::begin(before), std::end(before), after);
+        // A few cells change, as a turn changes them.
+        Cell other[Screen::kColumns];
+        randomRow(other);
+        const int changes = static_cast<int>(random() % 4);
+        for (int i = 0; i < changes; ++i) {
+            const int at = static_cast<int>(random() % (Screen::kColumns - 3));
+            for (int k = at; k < at + 3; ++k) after[k] = other[k];
+        }
+        Paint shown[Screen::kColumns];
+        blankColours(before, shown);
+        Paint paints[Screen::kColumns];
+        bool write[Screen::kColumns];
+        blankColours(after, before, shown, paints, write);
+        int lastChange = -100;
+        for (int column = 0; column < Screen::kColumns; ++column) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", column " + std::to_string(column));
+            const bool changed =
+                after[column].ch != before[column].ch ||
+                (after[column].ch != U' ' && after[column].attribute != before[column].attribute) ||
+                (after[column].attribute >> 4) != (before[column].attribute >> 4);
+            if (changed) {
+                ASSERT_TRUE(write[column]);
+                lastChange = column;
+            }
+            if (!write[column]) {
+                ASSERT_EQ(paints[column], shown[column]);
+            } else if (!changed) {
+                // Written again only between changes, a few cells from one.
+                ASSERT_LE(column - lastChange, console::kBridgedCells);
+            }
+            ASSERT_EQ(paints[column].attribute >> 4, after[column].attribute >> 4);
+            if (after[column].ch != U' ') {
+                ASSERT_EQ(paints[column], (Paint{after[column].attribute, false}));
+            }
+        }
+    }
 }
 
 }  // namespace

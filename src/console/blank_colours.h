@@ -1,12 +1,18 @@
-// Colours for presenting a row of cells with few colour switches. A blank shows only its
-// background, so its foreground is free:
-//   - it takes the foreground of the next visible character to its right when only blanks of its
-//     background lie between them, so the character needs no switch of its own;
-//   - otherwise that of the cell to its left when that has its background, so the run needs none;
-//   - otherwise none: the terminal may give it its own default foreground. A terminal is told a
-//     colour pair's foreground and background together whenever the foreground is a colour, but
-//     only the background when it is the default, so runs of blanks on different backgrounds
-//     (walls beside floor, the dark screen beside the view) cost half the switch.
+// Colours for presenting a row of cells with few colour switches, and only where the picture
+// changed. A blank shows only its background, so its foreground is free:
+//   - a cell that looks as the terminal shows it keeps the paint it was given and is not written
+//     again, so what a present sends is bounded by what changed on screen, never by the length
+//     of the row it is in (a blank's colour never follows a character that moved away);
+//   - so are the few unchanged cells between two changed ones, which the terminal is sent anyway
+//     (rewriting them is shorter than moving the cursor), so that they match their new
+//     neighbours;
+//   - a run of blanks that is written takes the foreground of the character written right after
+//     it, or right before it, on its background, so that character needs no switch of its own;
+//     otherwise the paint of an unchanged neighbour on its background, so the row stays one
+//     run; otherwise none: the terminal may give it its own default foreground. A terminal is
+//     told a colour pair's foreground and background together whenever the foreground is a
+//     colour, but only the background when it is the default, so runs of blanks on different
+//     backgrounds (walls beside floor, the dark screen beside the view) cost half the switch.
 // Backgrounds and every visible character keep their attributes, so the picture stays the same.
 #pragma once
 
@@ -23,38 +29,82 @@ struct Paint {
     bool operator==(const Paint&) const = default;
 };
 
-// row: the Screen::kColumns cells of one row; out: how to present each of them.
+// Unchanged cells between two changed ones that are written again with them.
+inline constexpr int kBridgedCells = 6;
+
+namespace blank_detail {
+
+constexpr std::uint16_t kForeground = 0x000F;
+constexpr std::uint16_t kRest = static_cast<std::uint16_t>(~kForeground);
+
+// A blank looks the same whatever its foreground.
+inline bool looksSame(const Cell& a, const Cell& b) {
+    if (a.ch == U' ' && b.ch == U' ') return (a.attribute & kRest) == (b.attribute & kRest);
+    return a == b;
+}
+
+}  // namespace blank_detail
+
+// row: the Screen::kColumns cells of one row; shown and painted: what the terminal shows in that
+// row and how each cell was painted, or nullptr when that is not known (every cell is written).
+// out: how to present each cell; write: whether it is handed to the terminal.
+inline void blankColours(const Cell* row, const Cell* shown, const Paint* painted, Paint* out,
+                         bool* write) {
+    using blank_detail::kForeground;
+    using blank_detail::kRest;
+    constexpr int kColumns = Screen::kColumns;
+    const bool known = shown != nullptr && painted != nullptr;
+    for (int column = 0; column < kColumns; ++column)
+        write[column] = !known || !blank_detail::looksSame(row[column], shown[column]);
+    int last = -1;
+    for (int column = 0; column < kColumns; ++column) {
+        if (!write[column]) continue;
+        if (last >= 0 && column - last - 1 <= kBridgedCells)
+            for (int between = last + 1; between < column; ++between) write[between] = true;
+        last = column;
+    }
+    for (int column = 0; column < kColumns; ++column)
+        out[column] = write[column] ? Paint{row[column].attribute, false} : painted[column];
+    // Each run of written blanks on one background gets one paint.
+    for (int first = 0; first < kColumns;) {
+        if (!write[first] || row[first].ch != U' ') {
+            ++first;
+            continue;
+        }
+        const std::uint16_t background = row[first].attribute & kRest;
+        int end = first + 1;
+        while (end < kColumns && write[end] && row[end].ch == U' ' &&
+               (row[end].attribute & kRest) == background)
+            ++end;
+        const auto onBackground = [&](int column) {
+            return column >= 0 && column < kColumns &&
+                   (out[column].attribute & kRest) == background;
+        };
+        const auto like = [&](int column) {
+            return Paint{
+                static_cast<std::uint16_t>(background | (out[column].attribute & kForeground)),
+                out[column].anyForeground};
+        };
+        const int before = first - 1;
+        Paint paint{row[first].attribute, true};
+        // A written neighbour on this background is a character (a blank would be in the run).
+        if (onBackground(end) && write[end])
+            paint = like(end);
+        else if (onBackground(before) && write[before])
+            paint = like(before);
+        else if (onBackground(before))
+            paint = like(before);
+        else if (onBackground(end))
+            paint = like(end);
+        for (int column = first; column < end; ++column) out[column] = paint;
+        first = end;
+    }
+}
+
+// A row presented on a terminal that shows nothing known yet.
 inline void blankColours(const Cell* row, Paint* out) {
-    constexpr std::uint16_t kForeground = 0x000F;
-    constexpr std::uint16_t kRest = static_cast<std::uint16_t>(~kForeground);
-    bool settled[Screen::kColumns];
-    // Right to left: the next visible character that only blanks of the same background separate
-    // from each blank.
-    int next = -1;
-    for (int column = Screen::kColumns - 1; column >= 0; --column) {
-        const Cell& cell = row[column];
-        out[column] = Paint{cell.attribute, false};
-        settled[column] = true;
-        if (cell.ch != U' ') {
-            next = cell.attribute;
-        } else if (next >= 0 && (next & kRest) == (cell.attribute & kRest)) {
-            out[column].attribute =
-                static_cast<std::uint16_t>((cell.attribute & kRest) | (next & kForeground));
-        } else {
-            next = -1;
-            settled[column] = false;
-        }
-    }
-    // Left to right: the blanks left over follow the cell on their left, or are free.
-    for (int column = 0; column < Screen::kColumns; ++column) {
-        if (settled[column]) continue;
-        const std::uint16_t background = row[column].attribute & kRest;
-        if (column > 0 && (out[column - 1].attribute & kRest) == background) {
-            out[column] = out[column - 1];
-        } else {
-            out[column].anyForeground = true;
-        }
-    }
+    bool write[Screen::kColumns];
+    blankColours(row, nullptr, nullptr, out, write);
 }
 
 }  // namespace console

@@ -55,8 +55,8 @@ struct Terminal {
 
     std::deque<int> pending;  // codes read from the terminal, not yet delivered
     Cell shown[kRows][kColumns];
-    // How each shown cell was painted: a blank is painted again when its neighbours changed its
-    // colours, or it would keep a colour that costs the terminal two switches round it.
+    // How each shown cell was painted: a cell that looks the same keeps its paint, so a present
+    // sends only what changed (blank_colours.h).
     Paint painted[kRows][kColumns];
     bool shownValid = false;
     const Screen* screen = nullptr;  // the model last presented, for redraws
@@ -239,14 +239,14 @@ void draw() {
     for (int row = 0; row < kRows; ++row) {
         const Cell* cells = &screen.cell(0, row);
         Paint paints[kColumns];
-        blankColours(cells, paints);
+        bool write[kColumns];
+        if (terminal.shownValid)
+            blankColours(cells, terminal.shown[row], terminal.painted[row], paints, write);
+        else
+            blankColours(cells, nullptr, nullptr, paints, write);
         for (int column = 0; column < kColumns; ++column) {
-            const Cell& cell = cells[column];
-            if (terminal.shownValid && terminal.shown[row][column] == cell &&
-                terminal.painted[row][column] == paints[column])
-                continue;
-            setCell(row, column, cell, paints[column]);
-            terminal.shown[row][column] = cell;
+            if (write[column]) setCell(row, column, cells[column], paints[column]);
+            terminal.shown[row][column] = cells[column];
             terminal.painted[row][column] = paints[column];
         }
     }
