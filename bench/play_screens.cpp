@@ -7,6 +7,7 @@
 #include "check.h"
 #include "console/console.h"
 #include "console/console_state.h"
+#include "console/keys.h"
 #include "level/level.h"
 #include "level/level_list.h"
 #include "player/player.h"
@@ -77,12 +78,12 @@ std::vector<Screens> playerScreens() {
     // Six squares of floor across: the view's other six columns lie past the level's right edge,
     // so the rest of every row is the empty screen.
     const std::vector<std::string> open(10, std::string(6, '0'));
-    screens.push_back({"open floor", stepOn(open, 2, 4, kKeyRight, false)});
-    screens.push_back({"open floor, down", stepOn(open, 2, 3, kKeyDown, false)});
-    screens.push_back({"big room", stepOn(walledRoom(40, 24), 20, 12, kKeyRight, false)});
+    screens.push_back({"open floor", stepOn(open, 2, 4, console::keys::kRight, false)});
+    screens.push_back({"open floor, down", stepOn(open, 2, 3, console::keys::kDown, false)});
+    screens.push_back({"big room", stepOn(walledRoom(40, 24), 20, 12, console::keys::kRight, false)});
     std::vector<std::string> corridor(5, std::string(40, '1'));
     corridor[2] = "1" + std::string(38, '0') + "1";
-    screens.push_back({"corridor", stepOn(corridor, 4, 2, kKeyRight, false)});
+    screens.push_back({"corridor", stepOn(corridor, 4, 2, console::keys::kRight, false)});
     {
         std::vector<std::string> field = walledRoom(14, 10);
         for (std::size_t row = 1; row + 1 < field.size(); ++row)
@@ -99,12 +100,12 @@ std::vector<Screens> playerScreens() {
     secret[3][5] = '3';
     secret[2][5] = '1';
     secret[4][5] = '1';
-    screens.push_back({"onto a secret wall", stepOn(secret, 4, 3, kKeyRight, false)});
+    screens.push_back({"onto a secret wall", stepOn(secret, 4, 3, console::keys::kRight, false)});
     std::vector<std::string> flame = walledRoom(12, 8);
     flame[3][5] = '2';
-    screens.push_back({"onto a flame (HP line)", stepOn(flame, 4, 3, kKeyRight, false)});
+    screens.push_back({"onto a flame (HP line)", stepOn(flame, 4, 3, console::keys::kRight, false)});
     // Two squares short of the view's right edge the next step right scrolls it.
-    screens.push_back({"scrolling move", stepOn(walledRoom(40, 24), 9, 4, kKeyRight, true)});
+    screens.push_back({"scrolling move", stepOn(walledRoom(40, 24), 9, 4, console::keys::kRight, true)});
     return screens;
 }
 
@@ -119,10 +120,10 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 int keyFor(const check::Square& from, const check::Square& to) {
-    if (to.x > from.x) return kKeyRight;
-    if (to.x < from.x) return kKeyLeft;
-    if (to.y > from.y) return kKeyDown;
-    if (to.y < from.y) return kKeyUp;
+    if (to.x > from.x) return console::keys::kRight;
+    if (to.x < from.x) return console::keys::kLeft;
+    if (to.y > from.y) return console::keys::kDown;
+    if (to.y < from.y) return console::keys::kUp;
     return 0;  // a turn that waits (on the start's medkit)
 }
 
