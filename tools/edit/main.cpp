@@ -9,16 +9,19 @@
 #include <random>
 #include <string>
 
-#include "system/child.h"
 #include "console/console.h"
 #include "console/editor_input.h"
-#include "system/files.h"
-#include "system/input_file.h"
 #include "console/printable_text.h"
 #include "editor.h"
 #include "labyrinth_version.h"
 #include "level_list_view.h"
 #include "recovery.h"
+#include "system/child.h"
+#include "system/files.h"
+#include "system/input_file.h"
+#ifdef __EMSCRIPTEN__
+#include "console/browser_page.h"
+#endif
 
 namespace {
 
@@ -107,6 +110,11 @@ std::unique_ptr<edit::Editor> openEditor(const std::string& path, std::int32_t w
     std::string recovered;
     if (readFile(editor->recoveryPath(), recovered) == Read::Ok) editor->offerRecovery(recovered);
     editor->playTest = playTest;
+#ifdef __EMSCRIPTEN__
+    editor->share = [](const std::string& levelText) {
+        return console::page::shareLevel(levelText);
+    };
+#endif
     return editor;
 }
 
