@@ -75,6 +75,7 @@ const labyrinthPage = (() => {
   }
 
   function rows() {
+    if (term === null) return new Array(kRows).fill('');
     const buffer = term.buffer.active;
     const out = [];
     for (let i = 0; i < kRows; ++i) {
@@ -183,6 +184,12 @@ const labyrinthPage = (() => {
     return host;
   }
 
-  window.labyrinth = {rows, stats, clock};
+  // A program's exit from inside a wait ends the promise that resumed it: that is its exit, which
+  // onExit has told, not an error of the page.
+  window.addEventListener('unhandledrejection', event => {
+    if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
+  });
+
+  window.labyrinth = {rows, stats, clock, focus: () => term && term.focus()};
   return {openTerminal, start, note, output, rows, stats, terminal: () => term};
 })();

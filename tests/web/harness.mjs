@@ -102,11 +102,14 @@ export class Page {
     for (;;) {
       const notes = await this.notes();
       if (typeof text === 'string' ? notes.includes(text) : text.test(notes)) return notes;
-      if (Date.now() > end) throw new Error(`the page never said ${text}; it said: ${notes}`);
+      if (Date.now() > end)
+        throw new Error(`the page never said ${text}; it said: ${notes}\n${await this.screen()}`);
       await new Promise(resolve => setTimeout(resolve, 20));
     }
   }
 
+  // Gives the keyboard back to the terminal, after a click elsewhere on the page.
+  async focus() { await this.page.evaluate(() => window.labyrinth.focus()); }
   async type(text) { await this.page.keyboard.type(text); }
   async press(key) { await this.page.keyboard.press(key); }
 
