@@ -20,7 +20,10 @@ const labyrinthPage = (() => {
   let term = null;
   let active = null;  // the host the keys go to
   const hosts = new Set();
-  const stats = {bytes: 0, writes: 0, firstFrame: null, lastRender: null};
+  // For the figures (bench/web.mjs): bytes sent to the terminal, when the first frame was shown,
+  // and from each key press to the frame it made.
+  const stats = {bytes: 0, writes: 0, firstFrame: null, lastRender: null, keyAt: null,
+                 keyToFrame: []};
 
   // The game clock stands still while the page is hidden, as the terminal's does while it is too
   // small: no flame moves and no time runs out while nobody looks.
@@ -70,7 +73,15 @@ const labyrinthPage = (() => {
     term.onRender(() => {
       stats.lastRender = performance.now();
       if (stats.firstFrame === null && stats.writes > 0) stats.firstFrame = stats.lastRender;
+      if (stats.keyAt !== null && stats.writes > stats.keyWrites) {
+        stats.keyToFrame.push(stats.lastRender - stats.keyAt);
+        stats.keyAt = null;
+      }
     });
+    document.addEventListener('keydown', () => {
+      stats.keyAt = performance.now();
+      stats.keyWrites = stats.writes;
+    }, true);
     term.focus();
   }
 
