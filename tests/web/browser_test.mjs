@@ -131,6 +131,21 @@ const cases = {
     return page;
   },
 
+  async 'the editor: standard error and the exit code show in the page'() {
+    const own = await launch();
+    try {
+      const page = await open(link('9999\n9999\n1\n1 1\nhuge\n', 'edit.html'), own.context);
+      await page.waitForNote('The editor ended with exit code 1.');
+      const stderr = await page.page.evaluate(() =>
+        [...document.querySelectorAll('#output .stderr')].map(line => line.textContent).join(''));
+      if (!stderr.startsWith('labyrinth-edit: /work/shared.txt: '))
+        throw new Error(`standard error: ${JSON.stringify(stderr)}`);
+      return page;
+    } finally {
+      await own.close();
+    }
+  },
+
   async 'the editor: paint, save, reload, download, play-test, and its link in a fresh browser'() {
     const own = await launch();  // a profile of its own: storage starts empty
     try {
