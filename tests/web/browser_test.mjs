@@ -123,6 +123,25 @@ const cases = {
     return page;
   },
 
+  async 'link text: base64url only, padding optional, nothing left over'() {
+    const page = await open(`${server.url}index.html`);
+    const table = [
+      ['QUJD', 'ABC'], ['QUI', 'AB'], ['QUI=', 'AB'], ['QQ', 'A'], ['QQ==', 'A'], ['', ''],
+      ['-_-_', '\xfb\xff\xbf'],
+      ['QQ=', null], ['Q', null], ['QUJD=', null], ['QU+D', null], ['QU/D', null],
+      ['QR', null], ['QU JD', null], ['QUI==', null], ['Q=UI', null], ['%51UJD', null],
+    ];
+    const got = await page.page.evaluate(table => table.map(([text]) => {
+      const result = labyrinthLink.decode(text);
+      return result.bytes ? String.fromCharCode(...result.bytes) : null;
+    }), table);
+    const wrong = table.filter(([, want], i) => got[i] !== want);
+    if (wrong.length > 0) throw new Error(`decoded wrongly: ${JSON.stringify(wrong)} -> ${JSON.stringify(got)}`);
+    const back = await page.page.evaluate(() => labyrinthLink.encode(new Uint8Array([0xfb, 0xff, 0xbf, 65])));
+    if (back !== '-_-_QQ') throw new Error(`encoded as ${back}`);
+    return page;
+  },
+
   async 'a link over 64 KB is refused'() {
     const page = await open(`${server.url}index.html#level=${'A'.repeat(64 * 1024 + 4)}`);
     await page.waitForNote('holds at most 64 KB, so the level is not played');
@@ -185,6 +204,14 @@ const cases = {
       await page.press('Enter');
       await page.waitFor('play-test over (the game ended with 0)');
       await page.waitFor('#S^E#');
+      // The mouse paints again after the game had the terminal: a flame on the top left corner
+      // by key, then one on the top right corner by a click.
+      await page.press('Home');
+      await page.press('ArrowUp');
+      await page.type('2');
+      await page.waitFor('^####');
+      await page.clickCell(4, 1);
+      await page.waitFor('^###^');
 
       await page.type('l');
       await page.waitFor('share: the link that plays this level is below the editor');

@@ -108,6 +108,13 @@ export class Page {
     }
   }
 
+  // Clicks the terminal's cell at a column and row (from 0).
+  async clickCell(column, row) {
+    const box = await this.page.locator('.xterm-screen').boundingBox();
+    await this.page.mouse.click(box.x + (column + 0.5) * box.width / 80,
+                                box.y + (row + 0.5) * box.height / 25);
+  }
+
   // Gives the keyboard back to the terminal, after a click elsewhere on the page.
   async focus() { await this.page.evaluate(() => window.labyrinth.focus()); }
   async type(text) { await this.page.keyboard.type(text); }
