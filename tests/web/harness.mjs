@@ -48,19 +48,19 @@ export function findChromium() {
   throw new Error('no chromium found: install Debian\'s chromium or set LABYRINTH_CHROMIUM');
 }
 
+// A browser with a fresh profile of its own, so no case sees another's storage. Chromium's
+// sandbox stays on but for root, where Chromium will not start with it.
 export async function launch() {
   const profile = mkdtempSync(join(tmpdir(), 'labyrinth-web-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args,
+    chromiumSandbox: process.getuid?.() !== 0,
     viewport: {width: 1100, height: 800},
   });
   return {context, close: async () => { await context.close(); rmSync(profile, {recursive: true, force: true}); }};
 }
-
-// A fresh browser profile of its own, for a case that must see no storage of another.
-export async function freshBrowser() { return launch(); }
 
 export class Page {
   constructor(page, origin) {
