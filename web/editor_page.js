@@ -25,10 +25,17 @@
     }
   }
 
-  // A name the folder can hold: no path, nothing hidden, only plain characters.
+  // A name the folder can hold and the level list can name (at most 18 characters): no path,
+  // nothing hidden, only plain characters; a long name loses the end of its stem, not its ending.
   function safeName(name) {
-    const plain = name.replace(/^.*[\\/]/, '').replace(/[^A-Za-z0-9._-]/g, '_').slice(0, 18);
-    return /^[A-Za-z0-9_-]/.test(plain) ? plain : 'level_' + plain;
+    let plain = name.replace(/^.*[\\/]/, '').replace(/[^A-Za-z0-9._-]/g, '_');
+    if (!/^[A-Za-z0-9_-]/.test(plain)) plain = 'level_' + plain;
+    if (plain.length > 18) {
+      const ending = /\.[A-Za-z0-9]{1,4}$/.exec(plain);
+      const tail = ending ? ending[0] : '';
+      plain = plain.slice(0, 18 - tail.length) + tail;
+    }
+    return plain;
   }
 
   let editor = null;     // the editor's host

@@ -237,6 +237,24 @@ const cases = {
     }
   },
 
+  async 'the editor: a file the author picks opens under a plain name of its own'() {
+    const own = await launch();
+    try {
+      const page = await open(`${server.url}edit.html`, own.context);
+      await page.waitFor('level1.txt');
+      await page.page.setInputFiles('#pick', {
+        name: '<b>my level (1).txt', mimeType: 'text/plain', buffer: Buffer.from(kExitLevel),
+      });
+      await page.waitFor('/work/_b_my_level__1.txt  5 x 3  plan');
+      await page.waitFor('#S.E#');
+      if (await page.page.evaluate(() => document.querySelectorAll('b').length) !== 0)
+        throw new Error("the file's name reached the page as markup");
+      return page;
+    } finally {
+      await own.close();
+    }
+  },
+
   async 'the editor: an unsaved level is offered back after its tab is closed'() {
     const own = await launch();
     try {

@@ -82,7 +82,15 @@ export class Page {
     await this.page.waitForFunction(() => window.labyrinth !== undefined);
   }
 
-  rows() { return this.page.evaluate(() => window.labyrinth.rows()); }
+  // The screen's rows; none while the page is between two loads.
+  async rows() {
+    try {
+      return await this.page.evaluate(() => (window.labyrinth ? window.labyrinth.rows() : []));
+    } catch (error) {
+      if (/context was destroyed|navigat/i.test(String(error))) return [];
+      throw error;
+    }
+  }
   async screen() { return (await this.rows()).join('\n'); }
 
   // Waits until the screen holds the text (a string or a RegExp); fails with the screen.
