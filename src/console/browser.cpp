@@ -1,10 +1,10 @@
 // The browser backend: the game in a web page, on the terminal the page shows (xterm.js).
 //
-// The page owns the terminal, the keyboard and the clock; this side asks it through a few
-// functions of the page's host object (web/module.js). Every wait is a promise the page resolves
-// on a key, a timer or the page being hidden or shown: Asyncify unwinds the game's stack while
-// it sleeps, so the browser idles instead of polling. A present sends the page's terminal only
-// the cells that changed.
+// The page owns the terminal, the keyboard and the clock; this side asks for them through a few
+// functions of the host object the page hands each module (web/page.js). Every wait is a promise
+// the page resolves on a key, a timer or the page being hidden or shown: Asyncify unwinds the
+// game's stack while it sleeps, so the browser idles instead of polling. A present sends the
+// page's terminal only the cells that look different since the last one.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -50,7 +50,7 @@ struct Page {
     bool mouse = false;  // the editor's mouse reports are on
 };
 
-Page shown;
+Page state;
 
 void send(const std::string& bytes) {
     if (!bytes.empty()) pageWrite(bytes.data(), static_cast<int>(bytes.size()));
@@ -65,7 +65,7 @@ void takeInput() {
         codes.clear();
         console::browser::translateInput(std::string_view(buffer.data(), length), codes);
         for (int code : codes)
-            if (shown.pending.size() < kMaxPendingCodes) shown.pending.push_back(code);
+            if (state.pending.size() < kMaxPendingCodes) state.pending.push_back(code);
     }
 }
 
@@ -75,7 +75,7 @@ bool waitInput(int milliseconds) {
     const std::uint32_t start = console::backend::tickCount();
     for (;;) {
         takeInput();
-        if (!shown.pending.empty()) return true;
+        if (!state.pending.empty()) return true;
         int wait = -1;
         if (milliseconds >= 0 && !pageHidden()) {
             const std::uint32_t elapsed = console::backend::tickCount() - start;
@@ -98,13 +98,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void labyrinth_page_closing() {
 namespace console::backend {
 
 void open() {
-    shown.painter.forget();
+    state.painter.forget();
 }
 
 void present(const Screen& screen, bool cursorVisible) {
-    shown.screen = &screen;
-    shown.cursorVisible = cursorVisible;
-    send(shown.painter.frame(screen, cursorVisible));
+    state.screen = &screen;
+    state.cursorVisible = cursorVisible;
+    send(state.painter.frame(screen, cursorVisible));
 }
 
 std::uint32_t tickCount() {
@@ -126,19 +126,19 @@ void sleep(std::uint32_t milliseconds) {
 
 bool waitForKey(std::uint32_t milliseconds) {
     constexpr std::uint32_t kLongest = std::numeric_limits<int>::max();
-    return !shown.pending.empty() ||
+    return !state.pending.empty() ||
            waitInput(static_cast<int>(milliseconds < kLongest ? milliseconds : kLongest));
 }
 
 int readKey() {
-    while (shown.pending.empty()) waitInput(-1);
-    const int code = shown.pending.front();
-    shown.pending.pop_front();
+    while (state.pending.empty()) waitInput(-1);
+    const int code = state.pending.front();
+    state.pending.pop_front();
     return code;
 }
 
 void dropWaitingKeys() {
-    shown.pending.clear();
+    state.pending.clear();
     pageDropInput();
 }
 
@@ -146,11 +146,11 @@ void suspend() {}
 
 void resume() {
     // Another program drew on the terminal meanwhile.
-    shown.pending.clear();
+    state.pending.clear();
     pageDropInput();
-    shown.painter.forget();
-    if (shown.mouse) console::enableEditorInput();  // the other program turned them off
-    if (shown.screen != nullptr) present(*shown.screen, shown.cursorVisible);
+    state.painter.forget();
+    if (state.mouse) console::enableEditorInput();  // the other program turned them off
+    if (state.screen != nullptr) present(*state.screen, state.cursorVisible);
 }
 
 void close(int) {
@@ -163,7 +163,7 @@ namespace console {
 
 void enableEditorInput() {
     // Button presses, releases and drags, reported in SGR form.
-    shown.mouse = true;
+    state.mouse = true;
     send("\x1b[?1002h\x1b[?1006h");
 }
 
