@@ -16,6 +16,11 @@ play=(cmake make g++ libncurses-dev)
 tests=(ninja-build clang libclang-rt-dev libgtest-dev libbenchmark-dev tmux ncurses-term python3 valgrind
        g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 wine64 wine
        dpkg-dev file lintian groff-base)
+# The browser edition: emscripten builds it, chromium runs its tests; Node.js and npm bring
+# xterm.js and the test driver, from Debian only where no node and npm are installed already.
+tests+=(emscripten chromium)
+command -v node >/dev/null 2>&1 || tests+=(nodejs)
+command -v npm >/dev/null 2>&1 || tests+=(npm)
 
 usage() {
   cat <<'TEXT'

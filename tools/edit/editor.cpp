@@ -245,6 +245,8 @@ void Editor::key(int code) {
             return;
         case 'p':
             return playTestNow();
+        case 'l':
+            return shareNow();
         case 'q':
             return quit();
         default:
@@ -285,6 +287,13 @@ void Editor::playTestNow() {
     Model copy(model_.grid(), model_.caption());  // the level without its history
     makeWritable(copy);                           // the game must read what the editor shows
     say(playTest(writeLevel(copy, crlf_)));
+}
+
+void Editor::shareNow() {
+    if (!share) return say("sharing as a link is for the browser edition");
+    Model copy(model_.grid(), model_.caption());
+    makeWritable(copy);
+    say(share(writeLevel(copy, crlf_)));
 }
 
 void Editor::promptKey(int code) {

@@ -38,6 +38,9 @@ public:
     // Play-test: runs the game on the given level file (in a folder of its own); returns a
     // message for the status line. Set by the program; the tests set a stand-in.
     std::function<std::string(const std::string& levelText)> playTest;
+    // Share: hands the level file as it would be saved to whoever makes a link of it (the
+    // browser edition's page); returns a message for the status line. Unset: no sharing.
+    std::function<std::string(const std::string& levelText)> share;
 
     Model& model() { return model_; }
     const Model& model() const { return model_; }
@@ -76,6 +79,7 @@ private:
     void endDrawing();
     void rectangleAction(int code);
     void playTestNow();
+    void shareNow();
     void quit();
     void mouse();
     void say(std::string text) { message_ = std::move(text); }

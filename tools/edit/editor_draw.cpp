@@ -380,7 +380,7 @@ void Editor::drawHelp() {
         "  v                show the best path on the plan",
         "  Tab              plan view / game view (as the game draws it)",
         "  w  Ctrl-S        save",
-        "  p                play-test the level in the game",
+        "  p                play-test the level in the game;  l  its link (web page)",
         "  q                quit (asks when there are unsaved changes)",
         "  n                what the game made of the file as it was opened",
         "  ?  F1            this help",

@@ -19,6 +19,9 @@
 #include "labyrinth_version.h"
 #include "level_list_view.h"
 #include "recovery.h"
+#ifdef __EMSCRIPTEN__
+#include "console/browser_page.h"
+#endif
 
 namespace {
 
@@ -107,6 +110,11 @@ std::unique_ptr<edit::Editor> openEditor(const std::string& path, std::int32_t w
     std::string recovered;
     if (readFile(editor->recoveryPath(), recovered) == Read::Ok) editor->offerRecovery(recovered);
     editor->playTest = playTest;
+#ifdef __EMSCRIPTEN__
+    editor->share = [](const std::string& levelText) {
+        return console::page::shareLevel(levelText);
+    };
+#endif
     return editor;
 }
 

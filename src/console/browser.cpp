@@ -1,0 +1,180 @@
+// The browser backend: the game in a web page, on the terminal the page shows (xterm.js).
+//
+// The page owns the terminal, the keyboard and the clock; this side asks for them through a few
+// functions of the host object the page hands each module (web/page.js). Every wait is a promise
+// the page resolves on a key, a timer or the page being hidden or shown: Asyncify unwinds the
+// game's stack while it sleeps, so the browser idles instead of polling. A present sends the
+// page's terminal only the cells that look different since the last one.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "console/backend.h"
+#include "console/browser_keys.h"
+#include "console/browser_page.h"
+#include "console/browser_paint.h"
+#include "console/editor_input.h"
+#include "system/fatal_hook.h"
+
+namespace {
+
+// clang-format off
+EM_JS(void, pageWrite, (const char* bytes, int length), {
+    Module.host.write(HEAPU8.slice(bytes, bytes + length));
+});
+EM_JS(double, pageClock, (), { return Module.host.clock(); });
+EM_JS(int, pageHidden, (), { return Module.host.hidden() ? 1 : 0; });
+EM_ASYNC_JS(void, pageWait, (int milliseconds), { await Module.host.wait(milliseconds); });
+EM_JS(int, pageTakeInput, (char* buffer, int capacity), {
+    return Module.host.takeInput(HEAPU8, buffer, capacity);
+});
+EM_JS(void, pageDropInput, (), { Module.host.dropInput(); });
+EM_JS(void, pageIdle, (), { Module.host.idle(); });
+EM_JS(void, pageShare, (const char* bytes, int length, char* message, int capacity), {
+    stringToUTF8(Module.host.share(HEAPU8.slice(bytes, bytes + length)), message, capacity);
+});
+// clang-format on
+
+constexpr std::size_t kMaxPendingCodes = 4096;
+constexpr int kInputChunk = 4096;
+
+struct Page {
+    std::deque<int> pending;  // key codes from the page, not yet delivered
+    console::browser::Painter painter;
+    const console::Screen* screen = nullptr;  // the model last presented, for resume
+    bool cursorVisible = false;
+    bool mouse = false;  // the editor's mouse reports are on
+};
+
+Page state;
+
+void send(const std::string& bytes) {
+    if (!bytes.empty()) pageWrite(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+void takeInput() {
+    std::vector<char> buffer(kInputChunk);
+    std::vector<int> codes;
+    for (;;) {
+        const int length = pageTakeInput(buffer.data(), kInputChunk);
+        if (length <= 0) break;
+        codes.clear();
+        console::browser::translateInput(std::string_view(buffer.data(), length), codes);
+        for (int code : codes)
+            if (state.pending.size() < kMaxPendingCodes) state.pending.push_back(code);
+    }
+}
+
+// Sleeps until a key comes or `milliseconds` of game time have passed (negative: until a key).
+// While the page is hidden the game clock stands still, so no deadline passes.
+bool waitInput(int milliseconds) {
+    const std::uint32_t start = console::backend::tickCount();
+    for (;;) {
+        takeInput();
+        if (!state.pending.empty()) return true;
+        int wait = -1;
+        if (milliseconds >= 0 && !pageHidden()) {
+            const std::uint32_t elapsed = console::backend::tickCount() - start;
+            if (elapsed >= static_cast<std::uint32_t>(milliseconds)) return false;
+            wait = milliseconds - static_cast<int>(elapsed);
+        }
+        pageIdle();
+        pageWait(wait);
+    }
+}
+
+}  // namespace
+
+// The page calls this when it is closed: what a signal's handler writes for the player
+// (the editor's unsaved level) is written now, while the page still runs.
+extern "C" EMSCRIPTEN_KEEPALIVE void labyrinth_page_closing() {
+    sys::runFatalHook();
+}
+
+namespace console::backend {
+
+void open() {
+    state.painter.forget();
+}
+
+void present(const Screen& screen, bool cursorVisible) {
+    state.screen = &screen;
+    state.cursorVisible = cursorVisible;
+    send(state.painter.frame(screen, cursorVisible));
+}
+
+std::uint32_t tickCount() {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(pageClock()));
+}
+
+void sleep(std::uint32_t milliseconds) {
+    // Keys pressed meanwhile wait in the queue.
+    const std::uint32_t start = tickCount();
+    for (;;) {
+        const std::uint32_t elapsed = tickCount() - start;
+        if (elapsed >= milliseconds) return;
+        const int left = static_cast<int>(milliseconds - elapsed);
+        takeInput();
+        pageIdle();
+        pageWait(pageHidden() ? -1 : left);
+    }
+}
+
+bool waitForKey(std::uint32_t milliseconds) {
+    constexpr std::uint32_t kLongest = std::numeric_limits<int>::max();
+    return !state.pending.empty() ||
+           waitInput(static_cast<int>(milliseconds < kLongest ? milliseconds : kLongest));
+}
+
+int readKey() {
+    while (state.pending.empty()) waitInput(-1);
+    const int code = state.pending.front();
+    state.pending.pop_front();
+    return code;
+}
+
+void dropWaitingKeys() {
+    state.pending.clear();
+    pageDropInput();
+}
+
+void suspend() {}
+
+void resume() {
+    // Another program drew on the terminal meanwhile.
+    state.pending.clear();
+    pageDropInput();
+    state.painter.forget();
+    if (state.mouse) console::enableEditorInput();  // the other program turned them off
+    if (state.screen != nullptr) present(*state.screen, state.cursorVisible);
+}
+
+void close(int) {
+    send("\x1b[0m\x1b[?25h\x1b[?1002l\x1b[?1006l");
+}
+
+}  // namespace console::backend
+
+namespace console {
+
+void enableEditorInput() {
+    // Button presses, releases and drags, reported in SGR form.
+    state.mouse = true;
+    send("\x1b[?1002h\x1b[?1006h");
+}
+
+namespace page {
+
+std::string shareLevel(std::string_view levelBytes) {
+    char message[256] = {};
+    pageShare(levelBytes.data(), static_cast<int>(levelBytes.size()), message, sizeof message);
+    return message;
+}
+
+}  // namespace page
+
+}  // namespace console

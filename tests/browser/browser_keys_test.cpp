@@ -1,0 +1,90 @@
+// What xterm.js sends for each key, in the console's key codes.
+#include "console/browser_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using console::browser::translateInput;
+
+namespace {
+
+std::vector<int> codes(const std::string& data) {
+    std::vector<int> out;
+    translateInput(data, out);
+    return out;
+}
+
+}  // namespace
+
+TEST(BrowserKeys, TheTerminalsSequencesAreTheGamesCodes) {
+    const struct {
+        const char* name;
+        std::string data;
+        std::vector<int> codes;
+    } cases[] = {
+        {"up", "\x1b[A", {224, 72}},
+        {"down", "\x1b[B", {224, 80}},
+        {"right", "\x1b[C", {224, 77}},
+        {"left", "\x1b[D", {224, 75}},
+        {"up in application cursor mode", "\x1bOA", {224, 72}},
+        {"shift up is up", "\x1b[1;2A", {224, 72}},
+        {"ctrl left", "\x1b[1;5D", {224, 115}},
+        {"alt down", "\x1b[1;3B", {0, 160}},
+        {"home", "\x1b[H", {224, 71}},
+        {"end", "\x1b[F", {224, 79}},
+        {"page up", "\x1b[5~", {224, 73}},
+        {"page down", "\x1b[6~", {224, 81}},
+        {"insert", "\x1b[2~", {224, 82}},
+        {"delete", "\x1b[3~", {224, 83}},
+        {"F1", "\x1bOP", {0, 59}},
+        {"F5", "\x1b[15~", {0, 63}},
+        {"F10", "\x1b[21~", {0, 68}},
+        {"F11", "\x1b[23~", {224, 133}},
+        {"F12", "\x1b[24~", {224, 134}},
+        {"shift F1", "\x1b[1;2P", {0, 84}},
+        {"shift F10", "\x1b[21;2~", {0, 93}},
+        {"shift tab", "\x1b[Z", {0, 15}},
+        {"Enter", "\r", {13}},
+        {"Backspace", "\x7f", {8}},
+        {"Ctrl-H", "\b", {8}},
+        {"Tab", "\t", {9}},
+        {"Escape alone", "\x1b", {27}},
+        {"Ctrl-S", "\x13", {19}},
+        {"Ctrl-V", "\x16", {22}},
+        {"letters", "Hi", {72, 105}},
+        {"a space", " ", {32}},
+        {"Latin-1 letter", "\xc3\xa9", {0xE9}},
+        {"beyond Latin-1: nothing", "\xe2\x82\xac", {}},
+        {"an emoji: nothing", "\xf0\x9f\x98\x80", {}},
+        {"a byte that is not UTF-8: nothing", "\xff", {}},
+        {"a NUL: nothing", std::string(1, '\0'), {}},
+        {"an unknown sequence: nothing", "\x1b[99~", {}},
+        {"a focus report: nothing", "\x1b[I", {}},
+        {"Alt with a letter: Escape, then the letter", "\x1bx", {27, 120}},
+        {"a broken-off sequence: Escape, then its text", "\x1b[1", {27, 91, 49}},
+        {"a paste of several keys", "ab\r\x1b[A", {97, 98, 13, 224, 72}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(codes(c.data), c.codes) << c.name;
+}
+
+TEST(BrowserKeys, MouseReportsAreTheEditorsFiveCodes) {
+    const struct {
+        const char* name;
+        std::string data;
+        std::vector<int> codes;
+    } cases[] = {
+        {"press at the top left", "\x1b[<0;1;1M", {0, 255, 0, 0, 1}},
+        {"drag", "\x1b[<32;10;5M", {0, 255, 9, 4, 2}},
+        {"release", "\x1b[<0;80;25m", {0, 255, 79, 24, 3}},
+        {"outside the screen: nothing", "\x1b[<0;81;1M", {}},
+        {"row 0 does not exist: nothing", "\x1b[<0;1;0M", {}},
+        {"the right button: nothing", "\x1b[<2;3;3M", {}},
+        {"the wheel: nothing", "\x1b[<64;3;3M", {}},
+        {"two fields only: nothing", "\x1b[<0;3M", {}},
+        {"a huge number: nothing", "\x1b[<0;99999999999;3M", {}},
+        {"a report, then a key", "\x1b[<0;2;2Mq", {0, 255, 1, 1, 1, 113}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(codes(c.data), c.codes) << c.name;
+}

@@ -1,0 +1,310 @@
+// The browser edition in headless Chromium: the game page, a level as a link, and the editor
+// page, each case in a page of its own, read through the terminal's buffer. Any page error, or
+// any fetch from outside the site, fails the case.
+//
+//   node tests/web/browser_test.mjs SITE_FOLDER
+import {serve, launch, Page} from './harness.mjs';
+import {readFileSync} from 'node:fs';
+import {resolve} from 'node:path';
+
+const site = resolve(process.argv[2] || 'build-web/site');
+const server = await serve(site);
+const browser = await launch();
+
+// Levels as their files: a room whose exit is two steps to the right, and one of flames only.
+const kExitLevel = '5\n3\n111111004111111\n1 1\nTwo steps to the exit\n';
+const kFlameLevel = '3\n3\n222222222\n1 1\nNothing but flames\n';
+const link = (text, page = 'index.html') =>
+  `${server.url}${page}#level=${Buffer.from(text, 'latin1').toString('base64url')}`;
+
+async function open(url, context = browser.context) {
+  const page = new Page(await context.newPage(), server.url);
+  await page.goto(url);
+  return page;
+}
+
+// Past the password prompt and the level screen, to the level itself.
+async function startLevel(page, password = '') {
+  await page.waitFor('Enter password');
+  await page.type(password);
+  await page.press('Enter');
+  await page.waitFor(/HP: \d+/, 6000);
+}
+
+const hp = screen => Number(/HP: (\d+)/.exec(screen)[1]);
+const sleep = ms => new Promise(done => setTimeout(done, ms));
+
+const cases = {
+  async 'the prompt, and a password starts at its level'() {
+    const page = await open(`${server.url}index.html`);
+    await page.waitFor('Enter password, or hit enter to start a new game:');
+    await page.type('opal');
+    await page.waitFor('Enter password, or hit enter to start a new game: opal');
+    await page.press('Enter');
+    await page.waitFor('Level 2');
+    return page;
+  },
+
+  async 'a level from its link played to its exit'() {
+    const page = await open(link(kExitLevel));
+    await page.waitForNote('Playing the level this link carries (46 bytes)');
+    await page.waitFor('Enter password');
+    await page.press('Enter');
+    await page.waitFor('Two steps to the exit');
+    await page.waitFor(/HP: 100/, 6000);
+    await page.press('ArrowRight');
+    await page.press('ArrowRight');
+    await page.waitFor('\\\\//  // \\\\  \\||/');  // YOU WIN
+    await page.press('Enter');
+    await page.waitForNote('The game ended with exit code 0.');
+    return page;
+  },
+
+  async 'a level played to GAME OVER'() {
+    const page = await open(link(kFlameLevel));
+    await startLevel(page);
+    for (let i = 0; i < 25; ++i) await page.press('Space');
+    await page.waitFor('//__\\');  // GAME OVER
+    await page.press('Enter');
+    await page.waitForNote('The game ended with exit code 0.');
+    return page;
+  },
+
+  async 'the game clock stands still while the page is hidden'() {
+    const page = await open(link(kFlameLevel));
+    await startLevel(page);
+    const setHidden = hidden => page.page.evaluate(hidden => {
+      for (const [name, value] of [['hidden', hidden], ['visibilityState', hidden ? 'hidden' : 'visible']])
+        Object.defineProperty(document, name, {value, configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const before = hp(await page.screen());
+    await sleep(2500);
+    const hidden = hp(await page.screen());
+    if (hidden !== before) throw new Error(`the flames burnt while hidden: ${before} -> ${hidden}`);
+    await setHidden(false);
+    await page.waitFor(new RegExp(`HP: (?!${before}\\b)\\d+`), 2500);
+    return page;
+  },
+
+  async 'a damaged link gives the game no level file'() {
+    const page = await open(`${server.url}index.html#level=not*base64`);
+    await page.waitForNote("This link's level is damaged (it is not base64url)");
+    await page.waitFor('Enter password');
+    await page.press('Enter');
+    // As for any level file that cannot be read: the game says so and goes on without it.
+    await page.waitFor("File didn't open");
+    await page.press('Enter');
+    await page.waitFor('HP: 100', 6000);
+    return page;
+  },
+
+  async 'a hostile link: its text is shown, never obeyed'() {
+    const caption = '<img src=x onerror="window.pwned=1">\x1b[2J\x1b]0;owned\x07\x9b31m';
+    const page = await open(link(`5\n3\n111111004111111\n1 1\n${caption}\n`));
+    await page.waitFor('Enter password');
+    await page.press('Enter');
+    const screen = await page.waitFor('<img src=x onerror="window.pwned=1">');
+    if (!screen.includes('\u241b[2J')) throw new Error(`ESC is not shown as its picture:\n${screen}`);
+    const dom = await page.page.evaluate(() => ({
+      pwned: window.pwned, images: document.querySelectorAll('img').length, title: document.title,
+    }));
+    if (dom.pwned !== undefined || dom.images !== 0 || dom.title !== 'Labyrinth')
+      throw new Error(`the link's text reached the page: ${JSON.stringify(dom)}`);
+    return page;
+  },
+
+  async 'a hostile link: a level of 99999 x 99999 squares, a NUL and broken UTF-8'() {
+    const page = await open(link('99999\n99999\n1\x00\xff\xfe\n1 1\n' + 'x'.repeat(5000) + '\n'));
+    await startLevel(page);  // the reader's limits, as for a file: no page error, no stall
+    await page.press('ArrowRight');
+    await page.waitFor('HP: 100');
+    return page;
+  },
+
+  async 'link text: base64url only, padding optional, nothing left over'() {
+    const page = await open(`${server.url}index.html`);
+    const table = [
+      ['QUJD', 'ABC'], ['QUI', 'AB'], ['QUI=', 'AB'], ['QQ', 'A'], ['QQ==', 'A'], ['', ''],
+      ['-_-_', '\xfb\xff\xbf'],
+      ['QQ=', null], ['Q', null], ['QUJD=', null], ['QU+D', null], ['QU/D', null],
+      ['QR', null], ['QU JD', null], ['QUI==', null], ['Q=UI', null], ['%51UJD', null],
+    ];
+    const got = await page.page.evaluate(table => table.map(([text]) => {
+      const result = labyrinthLink.decode(text);
+      return result.bytes ? String.fromCharCode(...result.bytes) : null;
+    }), table);
+    const wrong = table.filter(([, want], i) => got[i] !== want);
+    if (wrong.length > 0) throw new Error(`decoded wrongly: ${JSON.stringify(wrong)} -> ${JSON.stringify(got)}`);
+    const back = await page.page.evaluate(() => labyrinthLink.encode(new Uint8Array([0xfb, 0xff, 0xbf, 65])));
+    if (back !== '-_-_QQ') throw new Error(`encoded as ${back}`);
+    return page;
+  },
+
+  async 'a link over 64 KB is refused'() {
+    const page = await open(`${server.url}index.html#level=${'A'.repeat(64 * 1024 + 4)}`);
+    await page.waitForNote('holds at most 64 KB, so the level is not played');
+    const screen = await page.screen();
+    if (screen.trim() !== '') throw new Error(`the game started:\n${screen}`);
+    return page;
+  },
+
+  async 'the editor: standard error and the exit code show in the page'() {
+    const own = await launch();
+    try {
+      const page = await open(link('9999\n9999\n1\n1 1\nhuge\n', 'edit.html'), own.context);
+      await page.waitForNote('The editor ended with exit code 1.');
+      const stderr = await page.page.evaluate(() =>
+        [...document.querySelectorAll('#output .stderr')].map(line => line.textContent).join(''));
+      if (!stderr.startsWith('labyrinth-edit: /work/shared.txt: '))
+        throw new Error(`standard error: ${JSON.stringify(stderr)}`);
+      return page;
+    } finally {
+      await own.close();
+    }
+  },
+
+  async 'the editor: paint, save, reload, download, play-test, and its link in a fresh browser'() {
+    const own = await launch();  // a profile of its own: storage starts empty
+    try {
+      const page = await open(link(kExitLevel, 'edit.html'), own.context);
+      await page.waitForNote('The level from the link is open as shared.txt.');
+      await page.waitFor('#S.E#');
+      // Paint a flame between the start and the exit.
+      await page.press('Home');
+      for (let i = 0; i < 5; ++i) await page.press('ArrowUp');
+      await page.press('ArrowDown');
+      await page.press('ArrowRight');
+      await page.press('ArrowRight');
+      await page.type('2');
+      await page.waitFor('#S^E#');
+      await page.type('w');
+      await page.waitFor('saved /work/shared.txt');
+      await page.page.waitForFunction(() =>
+        document.getElementById('storage').textContent.includes("Kept in this browser's storage"));
+
+      await page.page.reload();
+      await page.waitFor('#S^E#');
+
+      await page.page.click('#download');
+      const [download] = await Promise.all([
+        page.page.waitForEvent('download'),
+        page.page.click('a.download[download="shared.txt"]'),
+      ]);
+      const saved = readFileSync(await download.path(), 'latin1');
+      if (!saved.includes('111111024111111')) throw new Error(`downloaded: ${JSON.stringify(saved)}`);
+
+      await page.focus();
+      await page.type('p');
+      await startLevel(page);
+      await page.press('ArrowRight');
+      await page.press('ArrowRight');
+      await page.waitFor('\\\\//  // \\\\  \\||/');
+      await page.press('Enter');
+      await page.waitFor('play-test over (the game ended with 0)');
+      await page.waitFor('#S^E#');
+      // The mouse paints again after the game had the terminal: a flame on the top left corner
+      // by key, then one on the top right corner by a click.
+      await page.press('Home');
+      await page.press('ArrowUp');
+      await page.type('2');
+      await page.waitFor('^####');
+      await page.clickCell(4, 1);
+      await page.waitFor('^###^');
+
+      await page.type('l');
+      await page.waitFor('share: the link that plays this level is below the editor');
+      const shared = await page.page.getAttribute('#share-link', 'href');
+      page.checkErrors();
+
+      const stranger = await launch();
+      try {
+        const other = await open(shared, stranger.context);
+        await other.waitForNote('Playing the level this link carries');
+        await startLevel(other);
+        await other.press('ArrowRight');
+        await other.waitFor('HP: 95');  // the flame painted in the editor
+        await other.press('ArrowRight');
+        await other.waitFor('\\\\//  // \\\\  \\||/');
+        other.checkErrors();
+      } finally {
+        await stranger.close();
+      }
+      return page;
+    } finally {
+      await own.close();
+    }
+  },
+
+  async 'the editor: a file the author picks opens under a plain name of its own'() {
+    const own = await launch();
+    try {
+      const page = await open(`${server.url}edit.html`, own.context);
+      await page.waitFor('level1.txt');
+      await page.page.setInputFiles('#pick', {
+        name: '<b>my level (1).txt', mimeType: 'text/plain', buffer: Buffer.from(kExitLevel),
+      });
+      await page.waitFor('/work/_b_my_level__1.txt  5 x 3  plan');
+      await page.waitFor('#S.E#');
+      if (await page.page.evaluate(() => document.querySelectorAll('b').length) !== 0)
+        throw new Error("the file's name reached the page as markup");
+      return page;
+    } finally {
+      await own.close();
+    }
+  },
+
+  async 'the editor: an unsaved level is offered back after its tab is closed'() {
+    const own = await launch();
+    try {
+      let page = await open(link(kExitLevel, 'edit.html'), own.context);
+      await page.waitFor('#S.E#');
+      await page.press('ArrowRight');
+      await page.type('6');
+      await page.waitFor('#S+E#');
+      await page.page.close();
+      page.checkErrors();
+      page = await open(`${server.url}edit.html#open=shared.txt`, own.context);
+      await page.waitFor('A recovery file of unsaved changes is here. Restore it? y / n');
+      await page.type('y');
+      await page.waitFor('restored the unsaved level');
+      await page.waitFor('#S+E#');
+      return page;
+    } finally {
+      await own.close();
+    }
+  },
+};
+
+// The cases mostly wait (the level screen shows for three seconds): a few run at once, each in
+// a page of its own, and report in their order.
+const kAtOnce = 4;
+const names = Object.keys(cases);
+const results = new Array(names.length);
+const started = Date.now();
+let next = 0;
+async function worker() {
+  while (next < names.length) {
+    const index = next++;
+    const begun = Date.now();
+    let page = null;
+    try {
+      page = await cases[names[index]]();
+      page.checkErrors();
+      results[index] = `ok    ${names[index]} (${Date.now() - begun} ms)`;
+    } catch (error) {
+      results[index] = `FAIL  ${names[index]}\n${String(error.stack || error).replace(/^/gm, '      ')}`;
+    } finally {
+      if (page) await page.page.close().catch(() => {});
+    }
+  }
+}
+await Promise.all(Array.from({length: kAtOnce}, worker));
+await browser.close();
+await server.close();
+for (const line of results) console.log(line);
+const failed = results.filter(line => line.startsWith('FAIL')).length;
+console.log(`${names.length - failed} of ${names.length} browser cases passed in ` +
+            `${((Date.now() - started) / 1000).toFixed(1)} s`);
+process.exit(failed === 0 ? 0 : 1);
