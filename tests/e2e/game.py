@@ -26,7 +26,7 @@ class Game(Pane):
     the game starts, to put in it what a fixture cannot hold (a FIFO, a socket)."""
 
     def __init__(self, run, fixture=None, term=None, width=COLUMNS, height=ROWS, viewer=False,
-                 setup=None):
+                 setup=None, variable=None):
         self.tmp = run.folder("case")
         self.dir = os.path.join(self.tmp, "game")
         self.out = os.path.join(self.tmp, "out")
@@ -37,7 +37,8 @@ class Game(Pane):
             os.mkdir(self.dir)
         if setup:
             setup(self.dir)
-        command = " ".join(shquote(a) for a in [WRAPPER, self.out, self.dir, BIN, term or ""])
+        command = " ".join(shquote(a) for a in [WRAPPER, self.out, self.dir, BIN, term or ""] +
+                           ([variable] if variable else []))
         super().__init__(run, command, width, height, name=run.unique("case"))
         self.title = self.display("#{pane_title}")
         # capture-pane leaves out the background of cells that the program erased (with el, el1
