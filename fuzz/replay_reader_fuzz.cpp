@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Replay& replay = reading.replay;
     FUZZ_CHECK(!replay.files.empty());
-    for (const ReplayFile& file : replay.files) FUZZ_CHECK(!file.name.empty() && file.name.size() < 64);
+    for (const ReplayFile& file : replay.files)
+        FUZZ_CHECK(!file.name.empty() && file.name.size() < 64);
     for (const char c : replay.pack) FUZZ_CHECK(c != '/' && c != '.' && c != '\\');
     std::uint32_t last = 0;
     for (const console::TimedKey& key : replay.keys) {

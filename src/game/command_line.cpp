@@ -28,9 +28,10 @@ namespace {
 constexpr int kUsageExitCode = 2;
 
 constexpr const char* kSynopsis =
-    "Usage: labyrinth [--record FILE] [DIR | --pack NAME]\n"
+    "Usage: labyrinth [DIR]\n"
+    "       labyrinth --pack [NAME]\n"
+    "       labyrinth --record FILE [DIR | --pack NAME]\n"
     "       labyrinth --replay FILE [--speed N] [DIR | --pack NAME]\n"
-    "       labyrinth --pack             (lists the installed packs)\n"
     "       labyrinth --help | --version\n";
 
 // A name from outside, fit for a terminal: a control character, or a byte that is not part of
@@ -94,8 +95,9 @@ std::string help(const fs::path& program) {
         "\n"
         "Keys: the cursor keys (or capital H K M P) move; any other key of code 100 or\n"
         "less takes a turn in place, and with no key the game takes a turn every second.\n"
-        "Ctrl-C quits, Ctrl-Z suspends (a pause: fg resumes). The terminal must be at\n"
-        "least 80 x 25. With NO_COLOR set, the game draws as on a monochrome terminal.\n"
+        "Pause: a lower-case letter from e to z (any key above code 100) holds the game\n"
+        "until a key of code 100 or less. Ctrl-C quits, Ctrl-Z suspends. The terminal\n"
+        "must be at least 80 x 25. With NO_COLOR set, the game draws in monochrome.\n"
         "\n"
         "--pack NAME plays an installed level pack; --pack alone lists them.\n"
         "--record FILE writes every key the game reads, with its time, to FILE;\n"

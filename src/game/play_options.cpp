@@ -97,8 +97,8 @@ fs::path packsFolder(const fs::path& program) {
 }
 
 std::optional<int> takePlayOptions(std::vector<std::string_view>& arguments,
-                                   const fs::path& program, PlayOptions& options,
-                                   std::ostream& out, std::ostream& err) {
+                                   const fs::path& program, PlayOptions& options, std::ostream& out,
+                                   std::ostream& err) {
     std::vector<std::string_view> rest;
     bool packGiven = false;
     bool speedGiven = false;
@@ -191,8 +191,9 @@ std::optional<int> startPlayOptions(PlayOptions& options, std::ostream& err) {
         playback.keys = std::move(options.replay.keys);
         playback.speed = options.speed;
         playback.onCutOff = [] {
-            console::setExitNote("labyrinth: the replay ends here: the run was cut off after "
-                                 "its last key");
+            console::setExitNote(
+                "labyrinth: the replay ends here: the run was cut off after "
+                "its last key");
         };
         playback.onStopped = [] { console::setExitNote("labyrinth: replay stopped"); };
         console::startPlayback(std::move(playback));
@@ -201,8 +202,8 @@ std::optional<int> startPlayOptions(PlayOptions& options, std::ostream& err) {
     if (options.record.empty()) return std::nullopt;
     auto writer = std::make_shared<ReplayWriter>();
     if (!writer->open(options.record)) {
-        err << "labyrinth: cannot write the replay "
-            << console::printableText(options.record) << "\n";
+        err << "labyrinth: cannot write the replay " << console::printableText(options.record)
+            << "\n";
         return kRefused;
     }
     writer->header(kVersion, options.pack, levelFilesHere());

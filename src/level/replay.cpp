@@ -207,8 +207,7 @@ ReplayReading parseReplay(std::string_view text) {
                     } else {
                         return fail("a digest is 16 hexadecimal digits or 'missing'");
                     }
-                    if (replay.files.size() > kMostReplayBytes / 16)
-                        return fail("too many levels");
+                    if (replay.files.size() > kMostReplayBytes / 16) return fail("too many levels");
                     replay.files.push_back(std::move(file));
                     continue;
                 }
@@ -253,7 +252,8 @@ ReplayReading readReplayFile(const std::string& path) {
     sys::InputFile file(path.c_str());
     const std::string name = shownWord(path);
     if (!file.isOpen()) {
-        reading.error = name + ": cannot open the replay (missing, not a regular file, or not readable)";
+        reading.error =
+            name + ": cannot open the replay (missing, not a regular file, or not readable)";
         return reading;
     }
     std::string text;

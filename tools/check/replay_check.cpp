@@ -85,7 +85,8 @@ ReplayRun replayRun(const std::vector<console::TimedKey>& keys) {
     } catch (const CutOff&) {
         if (run.outcome.empty()) run.outcome = "cut off: the run stopped after its last key";
     } catch (const testconsole::Exit& exit) {
-        if (run.outcome.empty()) run.outcome = "the game ended with code " + std::to_string(exit.code);
+        if (run.outcome.empty())
+            run.outcome = "the game ended with code " + std::to_string(exit.code);
     }
     if (!run.levels.empty() && !run.levels.back().finished)
         run.levels.back().milliseconds = console::tickCount() - levelStart;
@@ -107,8 +108,8 @@ int checkReplay(const std::string& file, const std::filesystem::path& dir, std::
     }
     const std::string mismatch = replayMismatch(reading.replay.files, levelFilesHere());
     if (!mismatch.empty()) {
-        err << "labyrinth-check: " << shownName(file) << " was made on other levels: "
-            << escaped(mismatch) << "\n";
+        err << "labyrinth-check: " << shownName(file)
+            << " was made on other levels: " << escaped(mismatch) << "\n";
         return 2;
     }
     const ReplayRun run = replayRun(reading.replay.keys);

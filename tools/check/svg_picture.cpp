@@ -86,14 +86,14 @@ void writeCells(std::ostream& out, const TileCells& t) {
                 << kPalette[c.attribute >> 4 & 15] << "\"/>";
             if (c.ch != U' ')
                 out << "<text x=\"" << x * kCellWidth + kCellWidth / 2 << "\" y=\""
-                    << y * kCellHeight + kCellHeight - 5 << "\" fill=\"" << kPalette[c.attribute & 15]
-                    << "\">" << xmlText(utf8(c.ch)) << "</text>";
+                    << y * kCellHeight + kCellHeight - 5 << "\" fill=\""
+                    << kPalette[c.attribute & 15] << "\">" << xmlText(utf8(c.ch)) << "</text>";
         }
     }
 }
 
-constexpr const char* kTileNames[kTileCodes] = {"floor",       "wall", "flame", "secret-wall",
-                                                "exit",        "player-mark", "medkit"};
+constexpr const char* kTileNames[kTileCodes] = {"floor", "wall",        "flame", "secret-wall",
+                                                "exit",  "player-mark", "medkit"};
 
 }  // namespace
 
@@ -101,12 +101,23 @@ std::string xmlText(std::string_view text) {
     std::string out;
     for (const char c : console::printableText(text)) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;

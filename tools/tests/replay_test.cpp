@@ -1,6 +1,8 @@
 // A run recorded through the console's key source, played back by the game and by the checker:
 // the same keys at the same ticks give the same turns, hit points and final screen. A replay of
 // other levels, and every kind of bad file, is refused.
+#include "level/replay.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +15,6 @@
 #include "console/key_source.h"
 #include "console/test_console.h"
 #include "game/game.h"
-#include "level/replay.h"
 #include "playability.h"
 #include "replay_check.h"
 
@@ -50,8 +51,8 @@ struct Recorded {
     std::string screen;
     int hp = 0;
     std::int32_t level = 0;
-    std::int32_t frame = 0;        // one a drawn turn: the turns, timed ones included
-    std::uint32_t lastRest = 0;    // the tick of the last point regained
+    std::int32_t frame = 0;      // one a drawn turn: the turns, timed ones included
+    std::uint32_t lastRest = 0;  // the tick of the last point regained
 };
 
 // Level 1 of the bundled levels along its best route, a rest on level 2's start, then the
@@ -153,7 +154,10 @@ TEST(Replay, BadFilesAreRefusedWithTheirNameAndALine) {
         {"empty", "", "empty"},
         {"cut in a line", head + "k 10 7", "cut short"},
         {"cut in the header", "labyrinth-replay 1\ngame 1\n", "cut short"},
-        {"garbage", "\x7f" "ELF\x01\x02\n", "characters"},
+        {"garbage",
+         "\x7f"
+         "ELF\x01\x02\n",
+         "characters"},
         {"not a replay", "hello world\n", "not a labyrinth replay"},
         {"newer format", "labyrinth-replay 7\n", "format 7"},
         {"a terminal sequence", head + "k 1 \x1b]0;owned\x07\n", "characters"},
@@ -168,8 +172,7 @@ TEST(Replay, BadFilesAreRefusedWithTheirNameAndALine) {
     };
     for (const auto& c : cases) {
         const ReplayReading reading = parseReplay(c.text);
-        EXPECT_NE(reading.error.find(c.says), std::string::npos)
-            << c.what << ": " << reading.error;
+        EXPECT_NE(reading.error.find(c.says), std::string::npos) << c.what << ": " << reading.error;
     }
     // A file: its name in the message and exit code 2; a huge one is refused by its size.
     const fs::path file = scratchFile("bad.txt");
