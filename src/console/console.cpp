@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/keys.h"
+#include "console/screen.h"
 #include "console/console_state.h"
 #include "console/key_source.h"
-#include "console/keys.h"
 #include "console/printable_text.h"
-#include "console/screen.h"
 #include "system/child.h"
 
 namespace console {
@@ -77,9 +77,7 @@ constexpr int kLineLimit = 28;
 
 }  // namespace
 
-void open() {
-    backend::open();
-}
+void open() { backend::open(); }
 
 int runInConsole(const std::string& program, const std::vector<std::string>& arguments,
                  const std::string& folder, std::string& error) {
@@ -89,15 +87,9 @@ int runInConsole(const std::string& program, const std::vector<std::string>& arg
     return code;
 }
 
-void setCursorPosition(COORD position) {
-    hConsole.screen.setCursor(position);
-}
-void setTextAttribute(std::uint16_t attribute) {
-    hConsole.screen.setAttribute(attribute);
-}
-void write(std::string_view text) {
-    hConsole.screen.write(text);
-}
+void setCursorPosition(COORD position) { hConsole.screen.setCursor(position); }
+void setTextAttribute(std::uint16_t attribute) { hConsole.screen.setAttribute(attribute); }
+void write(std::string_view text) { hConsole.screen.write(text); }
 
 void writeNumber(std::int32_t value) {
     char digits[16];
@@ -105,12 +97,8 @@ void writeNumber(std::int32_t value) {
     hConsole.screen.write(std::string_view(digits, result.ptr - digits));
 }
 
-void newline() {
-    hConsole.screen.newline();
-}
-void clearScreen() {
-    hConsole.screen.clear();
-}
+void newline() { hConsole.screen.newline(); }
+void clearScreen() { hConsole.screen.clear(); }
 
 void pause() {
     write("Press any key to continue . . . ");
@@ -153,9 +141,7 @@ void sleep(std::uint32_t milliseconds) {
     hConsole.clock += milliseconds;
 }
 
-bool keyWaiting() {
-    return waitForKey(0);
-}
+bool keyWaiting() { return waitForKey(0); }
 
 bool waitForKey(std::uint32_t milliseconds) {
     present();
@@ -183,8 +169,8 @@ bool waitForKey(std::uint32_t milliseconds) {
     const std::vector<TimedKey>& keys = hConsole.playback.keys;
     if (hConsole.nextKey >= keys.size()) playbackCutOff();
     const std::uint32_t tick = keys[hConsole.nextKey].tick;
-    const bool due =
-        tick <= hConsole.clock || (milliseconds > 0 && tick - hConsole.clock < milliseconds);
+    const bool due = tick <= hConsole.clock ||
+                     (milliseconds > 0 && tick - hConsole.clock < milliseconds);
     if (due) {
         playbackReach(tick);
         return true;
@@ -262,18 +248,12 @@ bool readLine(char* buffer, int size) {
     return !hConsole.inputFailed;
 }
 
-const Screen& currentScreen() {
-    return hConsole.screen;
-}
+const Screen& currentScreen() { return hConsole.screen; }
 
-void resetConsole() {
-    hConsole = Console{};
-}
+void resetConsole() { hConsole = Console{}; }
 
 // The note often names a file or folder, which may hold bytes that would drive the terminal.
-void setExitNote(std::string_view note) {
-    hConsole.exitNote = printableText(note);
-}
+void setExitNote(std::string_view note) { hConsole.exitNote = printableText(note); }
 
 void exitProcess(int code) {
     present();

@@ -1,8 +1,8 @@
 #include "console/terminal_colors.h"
 
-#include <curses.h>
-
 #include <cstdlib>
+
+#include <curses.h>
 
 namespace console::terminal {
 
@@ -11,16 +11,16 @@ namespace {
 // Windows numbers its colours blue = 1, green = 2, red = 4, intensity = 8; curses has red = 1,
 // green = 2, blue = 4, and the bright colours 8 to 15 on a 16-colour terminal.
 constexpr short kCursesColour[16] = {
-    COLOR_BLACK,     COLOR_BLUE,        COLOR_GREEN,      COLOR_CYAN,
-    COLOR_RED,       COLOR_MAGENTA,     COLOR_YELLOW,     COLOR_WHITE,
-    COLOR_BLACK + 8, COLOR_BLUE + 8,    COLOR_GREEN + 8,  COLOR_CYAN + 8,
-    COLOR_RED + 8,   COLOR_MAGENTA + 8, COLOR_YELLOW + 8, COLOR_WHITE + 8,
+    COLOR_BLACK,      COLOR_BLUE,        COLOR_GREEN,      COLOR_CYAN,
+    COLOR_RED,        COLOR_MAGENTA,     COLOR_YELLOW,     COLOR_WHITE,
+    COLOR_BLACK + 8,  COLOR_BLUE + 8,    COLOR_GREEN + 8,  COLOR_CYAN + 8,
+    COLOR_RED + 8,    COLOR_MAGENTA + 8, COLOR_YELLOW + 8, COLOR_WHITE + 8,
 };
 
 struct Colours {
     bool enabled = false;
-    bool bright = false;    // 16 colours or more
-    bool defaults = false;  // the terminal's own foreground can stand for a free one
+    bool bright = false;      // 16 colours or more
+    bool defaults = false;    // the terminal's own foreground can stand for a free one
     // By curses foreground * 16 + background, then the 16 backgrounds with the terminal's
     // foreground; 0: not made yet.
     short pairs[256 + 16] = {};
