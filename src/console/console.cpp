@@ -59,7 +59,14 @@ void playbackWait(std::uint32_t milliseconds) {
     exitProcess(0);
 }
 
+// The run was cut off here (a signal ended it after its last key). Shown, its last screen stays
+// until a key, as a finished run's banner does.
 [[noreturn]] void playbackCutOff() {
+    if (hConsole.playback.shown) {
+        present();
+        backend::dropWaitingKeys();
+        backend::readKey();
+    }
     if (hConsole.playback.onCutOff) hConsole.playback.onCutOff();
     exitProcess(0);
 }

@@ -30,7 +30,7 @@ void startRecording(Recording recording);
 // A recording played back. shown: the screen is presented, and waits take real time divided by
 // speed, any key on the keyboard stopping the playback (onStopped). Not shown: nothing waits for
 // real. When the keys are used up and the game waits again, the run ended there (onCutOff):
-// a recording of a run that was cut off ends so.
+// a recording of a run that was cut off ends so, its last screen shown until a key.
 struct Playback {
     std::vector<TimedKey> keys;
     bool shown = true;

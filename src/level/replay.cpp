@@ -100,8 +100,9 @@ bool printableLine(std::string_view line) {
     return true;
 }
 
-std::string shownWord(std::string_view word) {
-    std::string out(word.substr(0, 40));
+// Text for a message, controls and bytes beyond ASCII as '?'; a word from a file is cut short.
+std::string shownWord(std::string_view word, std::size_t most = 40) {
+    std::string out(word.substr(0, most));
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
     return out;
@@ -250,7 +251,7 @@ ReplayReading parseReplay(std::string_view text) {
 ReplayReading readReplayFile(const std::string& path) {
     ReplayReading reading;
     sys::InputFile file(path.c_str());
-    const std::string name = shownWord(path);
+    const std::string name = shownWord(path, path.size());
     if (!file.isOpen()) {
         reading.error =
             name + ": cannot open the replay (missing, not a regular file, or not readable)";
