@@ -1,6 +1,7 @@
-"""Replays: a run of bundled level 1 recorded in the terminal ends the same when shown again and
-under labyrinth-check --replay; a replay of other levels, and every bad replay file, is refused
-with the file's name and exit code 2 before the terminal is touched."""
+"""Packs and replays: --pack plays a pack from an empty folder; a run of bundled level 1
+recorded in the terminal ends the same when shown again and under labyrinth-check --replay; a
+replay of other levels, and every bad replay file, is refused with the file's name and exit
+code 2 before the terminal is touched."""
 
 import os
 import re
@@ -110,3 +111,14 @@ def _(run):
             check(os.path.basename(name).replace("\x1b", "?").replace("\x07", "?") in err,
                   "%s on %r does not name the file: %r" % (program, name, err))
             check(done.stdout == b"", "%s on %r wrote %r" % (program, name, done.stdout[:80]))
+
+
+@case("packs: --pack tutorial plays the pack from an empty folder")
+def _(run):
+    with open(os.path.join(LEVELS, "packs", "tutorial", "walls.txt")) as f:
+        caption = f.read().splitlines()[4]
+    with Game(run, arguments=["--pack", "tutorial"]) as game:
+        game.wait_text(0, 0, "Enter password")
+        game.keys("Enter")
+        screen = game.wait_text(10, 29, "Level 1")
+        check(screen.line(12) == " " * 7 + caption, "not the tutorial:\n" + screen.dump())
