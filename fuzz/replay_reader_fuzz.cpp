@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char c : replay.pack) FUZZ_CHECK(c != '/' && c != '.' && c != '\\');
     std::uint32_t last = 0;
     for (const console::TimedKey& key : replay.keys) {
-        FUZZ_CHECK(key.tick >= last);
+        FUZZ_CHECK(key.tick >= last && key.tick <= kMostReplayTick);
         FUZZ_CHECK(key.code >= -1 && key.code <= 0xFFFF);
         last = key.tick;
     }

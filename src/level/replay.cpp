@@ -225,6 +225,7 @@ ReplayReading parseReplay(std::string_view text) {
                     return fail("expected: k TICK CODE, or end TICK CODE");
                 if (!numberOf(words[1], tick) || !numberOf(words[2], code))
                     return fail("a tick is 0 to 4294967295, a code a whole number");
+                if (tick > kMostReplayTick) return fail("the tick is past a day of play");
                 const std::uint32_t last = replay.keys.empty() ? 0 : replay.keys.back().tick;
                 if (tick < last) return fail("the tick goes back in time");
                 if (kind == "k") {

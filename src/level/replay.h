@@ -16,6 +16,9 @@ inline constexpr int kReplayFormatVersion = 1;
 inline constexpr std::size_t kMostReplayBytes = 16u << 20;  // about a day of play
 inline constexpr std::size_t kMostReplayLine = 256;
 inline constexpr const char* kReplayMagic = "labyrinth-replay";
+// A replay covers a day of the game's clock at most: played back, every second without a key is
+// a turn, and a later tick would have the checker play millions of them.
+inline constexpr std::uint32_t kMostReplayTick = 24u * 60 * 60 * 1000;
 
 // One file the run read: the level list first, then each level it names, in list order.
 struct ReplayFile {

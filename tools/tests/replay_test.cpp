@@ -163,6 +163,7 @@ TEST(Replay, BadFilesAreRefusedWithTheirNameAndALine) {
         {"a terminal sequence", head + "k 1 \x1b]0;owned\x07\n", "characters"},
         {"time going back", head + "k 100 13\nk 99 13\n", "back in time"},
         {"a tick too large", head + "k 99999999999 13\n", "tick"},
+        {"a tick past a day", head + "k 86400001 13\n", "past a day"},
         {"a key code no key has", head + "k 1 70000\n", "no key"},
         {"a long line", head + "k 1 " + std::string(300, '1') + "\n", "too long"},
         {"after the end", head + "end 5 0\nk 6 13\n", "nothing follows"},
