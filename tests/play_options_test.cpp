@@ -145,8 +145,8 @@ TEST_F(PlayOptionsTest, ARecordingNamesThePackAndItsFilesAndItsReplayRefusesOthe
     console::resetConsole();
     options = PlayOptions{};
     EXPECT_EQ(start({"--replay", name, "--pack", "duo"}), 2);
-    EXPECT_NE(err.str().find("the replay was made on other levels: the level list initialator.txt "
-                             "differs"),
+    EXPECT_NE(err.str().find(name + " was made on other levels: the level list initialator.txt "
+                                    "differs"),
               std::string::npos)
         << err.str();
 }

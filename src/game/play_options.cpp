@@ -130,6 +130,7 @@ std::optional<int> takePlayOptions(std::vector<std::string_view>& arguments,
                     return kRefused;
                 }
                 options.replaying = true;
+                options.replayFile = file;
                 options.replay = std::move(reading.replay);
             }
         } else if (argument == "--speed") {
@@ -183,7 +184,8 @@ std::optional<int> startPlayOptions(PlayOptions& options, std::ostream& err) {
     if (options.replaying) {
         const std::string mismatch = replayMismatch(options.replay.files, levelFilesHere());
         if (!mismatch.empty()) {
-            err << "labyrinth: the replay was made on other levels: "
+            err << "labyrinth: " << console::printableText(options.replayFile)
+                << " was made on other levels: "
                 << console::printableText(mismatch) << "\n";
             return kRefused;
         }

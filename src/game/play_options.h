@@ -17,6 +17,7 @@ struct PlayOptions {
     std::string pack;        // NAME
     std::string record;      // the file --record writes, made absolute before the game moves
     bool replaying = false;
+    std::string replayFile;  // as named on the command line, for messages
     Replay replay;
     std::uint32_t speed = 1;
 };

@@ -77,11 +77,20 @@ def _(run):
         check("the replay ends here" in game.file("stderr"), "no note: %r" % game.file("stderr"))
         game.check_restored("the replay")
 
+    # Any key stops a replay: the game ends at once, the terminal restored.
+    with Game(run, arguments=["--replay", record, LEVELS]) as game:
+        game.wait_text(0, 0, "Enter password")
+        game.keys("Space")
+        check(game.exit_status() == 0, "the stopped replay's exit code")
+        check("replay stopped" in game.file("stderr"), "no note: %r" % game.file("stderr"))
+        game.check_restored("the stopped replay")
+
     other = os.path.join(FIXTURES, "game")
     for program in (BIN, CHECKER):
         done = subprocess.run([program, "--replay", record, other], capture_output=True,
                               text=True, stdin=subprocess.DEVNULL)
-        check(done.returncode == 2 and "the level list initialator.txt differs" in done.stderr,
+        check(done.returncode == 2 and record + " was made on other levels: the level list "
+              "initialator.txt differs" in done.stderr,
               "%s on other levels: %d %r" % (program, done.returncode, done.stderr))
 
 
