@@ -182,7 +182,9 @@ int svgPicture(const std::filesystem::path& file, std::ostream& out, std::ostrea
     out << "<text id=\"caption\" x=\"" << width / 2 << "\" y=\"" << height - kCellHeight / 2
         << "\" fill=\"" << kPalette[kTextAttribute] << "\">" << xmlText(level.caption)
         << "</text>\n</svg>\n";
-    return report.exitCode() == 1 ? 1 : 0;
+    // A level with errors is still drawn; what is wrong with it goes to standard error.
+    if (report.exitCode() != 0) report.print(err);
+    return report.exitCode();
 }
 
 }  // namespace check
