@@ -37,11 +37,11 @@ fs::path scratchFile(const std::string& name) {
     return fs::temp_directory_path() / ("labyrinth-replay-test-" + name);
 }
 
-void queueRoute(const check::Route& route, const Player& player) {
+void queueRoute(const check::Route& route, const Player& player, std::uint32_t pace) {
     check::Square at{player.x, player.y};
     for (const check::Square& next : route.squares) {
         if (next == at) continue;
-        testconsole::idle(130);  // a player's pace, some keys inside a wait, some at its end
+        testconsole::idle(pace);
         testconsole::key(next.x > at.x ? 'M' : next.x < at.x ? 'K' : next.y > at.y ? 'P' : 'H');
         at = next;
     }
@@ -57,7 +57,7 @@ struct Recorded {
 
 // Level 1 of the bundled levels along its best route, a rest on level 2's start, then the
 // script ends: recorded to file.
-Recorded recordLevelOne(const fs::path& file) {
+Recorded recordLevelOne(const fs::path& file, std::uint32_t pace = 130) {
     InFolder here(BUNDLED_LEVELS);
     console::resetConsole();
     testconsole::reset();
@@ -70,7 +70,7 @@ Recorded recordLevelOne(const fs::path& file) {
     Game game;
     const check::Route route =
         check::bestRoute(check::gridOf(game.level(0), game.currentPlayer()), 100);
-    queueRoute(route, game.currentPlayer());
+    queueRoute(route, game.currentPlayer(), pace);
     testconsole::idle(7400);  // timed turns and rest on level 2
     testconsole::key(' ');
     try {
@@ -123,6 +123,29 @@ TEST(Replay, ARecordedRunPlaysBackTheSameInTheGameAndInTheChecker) {
     EXPECT_NE(report.find("level 2: not finished"), std::string::npos) << report;
     EXPECT_NE(report.find("outcome: cut off"), std::string::npos) << report;
     fs::remove(file);
+}
+
+// Keys at every distance from a timed turn's deadline: just inside the wait, on its end, just
+// after it (seen by the next wait), and after several timed turns.
+TEST(Replay, KeysAtTheEdgesOfAWaitPlayBackOnTheSameTurns) {
+    for (const std::uint32_t pace : {1u, 999u, 1000u, 1001u, 5000u}) {
+        const fs::path file = scratchFile("pace.txt");
+        const Recorded recorded = recordLevelOne(file, pace);
+        const ReplayReading reading = readReplayFile(file.string());
+        ASSERT_EQ(reading.error, "") << pace;
+        InFolder here(BUNDLED_LEVELS);
+        console::resetConsole();
+        testconsole::reset();
+        console::startPlayback({reading.replay.keys, false, 1, [] { throw 1; }, nullptr});
+        Game game;
+        EXPECT_THROW(runTurnLoop(game), int);
+        EXPECT_EQ(game.currentPlayer().frame, recorded.frame) << pace;
+        EXPECT_EQ(game.currentPlayer().lastRest, recorded.lastRest) << pace;
+        EXPECT_EQ(game.currentPlayer().hp, recorded.hp) << pace;
+        EXPECT_EQ(game.currentLevelIndex(), recorded.level) << pace;
+        console::resetConsole();
+        fs::remove(file);
+    }
 }
 
 TEST(Replay, ARunOnOtherLevelsIsRefusedNamingTheFile) {
