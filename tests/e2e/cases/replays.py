@@ -77,9 +77,10 @@ def _(run):
         check("the replay ends here" in game.file("stderr"), "no note: %r" % game.file("stderr"))
         game.check_restored("the replay")
 
-    # Any key stops a replay: the game ends at once, the terminal restored.
+    # Any key stops a replay: the game ends at once, the terminal restored. At the real pace the
+    # level screen of level 2 stays 3 s before the replay's end: the key comes in them.
     with Game(run, arguments=["--replay", record, LEVELS]) as game:
-        game.wait_text(0, 0, "Enter password")
+        game.wait(lambda s: s.text(12, 29, 7) == "Level 2", "the replay at level 2", 20)
         game.keys("Space")
         check(game.exit_status() == 0, "the stopped replay's exit code")
         check("replay stopped" in game.file("stderr"), "no note: %r" % game.file("stderr"))
