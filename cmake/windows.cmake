@@ -19,6 +19,9 @@ endforeach()
 # stay with the source.
 install(TARGETS ${labyrinth_programs} RUNTIME DESTINATION .)
 install(DIRECTORY levels/ DESTINATION .)
+# The packs come along in packs\, beside the programs.
+set_property(SOURCE src/game/play_options.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+             LABYRINTH_INSTALLED_LEVELS=".")
 configure_file(packaging/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
 

@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 seconds=${FUZZ_SECONDS:-60}
 build=$root/build-fuzz
-targets=(level_reader startup playthrough check editor)
+targets=(level_reader startup playthrough check editor replay_reader)
 
 # Debian's clang only recommends its sanitizer and libFuzzer runtimes; without them nothing links.
 probe=$(mktemp -d)
@@ -42,8 +42,11 @@ for target in "${targets[@]}"; do
   # New inputs go to a scratch corpus; the committed seeds are only read.
   work=$build/corpus/$target
   mkdir -p "$work"
+  # The replay reader is small: a short run covers it.
+  limit=$seconds
+  if [ "$target" = replay_reader ] && [ "$limit" -gt 20 ]; then limit=20; fi
   "$build/fuzz/fuzz_$target" "$work" "$root/fuzz/corpus/$target" \
-    -dict="$root/fuzz/labyrinth.dict" -max_total_time="$seconds" -timeout=10 \
+    -dict="$root/fuzz/labyrinth.dict" -max_total_time="$limit" -timeout=10 \
     -rss_limit_mb=1024 -max_len=2048 -print_final_stats=1 \
     -artifact_prefix="$artifacts/$target-" >"$logs/$target.log" 2>&1 &
   pids+=($!)

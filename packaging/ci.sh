@@ -68,6 +68,18 @@ $help"
 $report"
   fi
   echo "   labyrinth-check passes the $(grep -c 'note: level ' <<<"$report") installed levels"
+  # The packs beside them: listed from an empty folder, each passing the checker.
+  local packs; packs=$(cd "$empty" && "$bin/labyrinth" --pack)
+  for pack in tutorial campaign2; do
+    grep -qxF "  $pack  3 levels" <<<"$packs" || fail "$label: labyrinth --pack does not list $pack:
+$packs"
+    report=$("$bin/labyrinth-check" "$levels/packs/$pack") || fail "$label: the pack $pack fails"
+    ! grep -qE ': (error|warning): ' <<<"$report" || fail "$label: the pack $pack:
+$report"
+  done
+  grep -qxF "Packs in $levels/packs:" <<<"$packs" || fail "$label: --pack names no folder:
+$packs"
+  echo "   labyrinth --pack lists both packs, and both pass the checker"
   zcat "$man/man6/labyrinth.6.gz" | groff -man -Tutf8 -P-cbou 2>/dev/null |
     grep -q 'WHERE THE LEVELS COME FROM' || fail "$label: the man page labyrinth(6) does not read"
 }

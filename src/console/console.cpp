@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/console_state.h"
+#include "console/key_source.h"
 #include "console/printable_text.h"
 #include "system/child.h"
 
@@ -23,6 +26,12 @@ struct Console {
     bool cursorVisible = false;
     bool inputFailed = false;  // standard input after a line that did not fit its field
     std::string exitNote;
+    // Keys and clock: the keyboard's, or a recording's (key_source.h).
+    enum class Source { Keyboard, Recording, Playback } source = Source::Keyboard;
+    std::uint32_t clock = 0;  // the game's clock while recording or playing back
+    Recording recording;
+    Playback playback;
+    std::size_t nextKey = 0;
 };
 
 Console hConsole;
@@ -37,6 +46,37 @@ void present() {
 void showCursor(bool visible) {
     hConsole.cursorVisible = visible;
     hConsole.presented = ~std::uint64_t{0};
+}
+
+// Real time for a stretch of the recorded run; a key on the keyboard stops the playback.
+void playbackWait(std::uint32_t milliseconds) {
+    const Playback& playback = hConsole.playback;
+    if (!playback.shown) return;
+    present();
+    if (!backend::waitForKey(milliseconds / playback.speed)) return;
+    backend::dropWaitingKeys();
+    if (playback.onStopped) playback.onStopped();
+    exitProcess(0);
+}
+
+// The run was cut off here (a signal ended it after its last key). Shown, its last screen stays
+// until a key, as a finished run's banner does.
+[[noreturn]] void playbackCutOff() {
+    if (hConsole.playback.shown) {
+        present();
+        backend::dropWaitingKeys();
+        backend::readKey();
+    }
+    if (hConsole.playback.onCutOff) hConsole.playback.onCutOff();
+    exitProcess(0);
+}
+
+// The game's clock moves to a recorded key's tick; a key recorded earlier than the clock (a
+// hand-made file) comes at once.
+void playbackReach(std::uint32_t tick) {
+    if (tick <= hConsole.clock) return;
+    playbackWait(tick - hConsole.clock);
+    hConsole.clock = tick;
 }
 
 // The typed line stays on the prompt's row: longer lines are cut here, before the field rule.
@@ -80,26 +120,97 @@ void pause() {
     newline();
 }
 
-std::uint32_t tickCount() { return backend::tickCount(); }
+void startRecording(Recording recording) {
+    hConsole.source = Console::Source::Recording;
+    hConsole.recording = std::move(recording);
+    hConsole.clock = 0;
+}
+
+void startPlayback(Playback playback) {
+    if (playback.speed == 0) playback.speed = 1;
+    hConsole.source = Console::Source::Playback;
+    hConsole.playback = std::move(playback);
+    hConsole.clock = 0;
+    hConsole.nextKey = 0;
+}
+
+std::uint32_t tickCount() {
+    return hConsole.source == Console::Source::Keyboard ? backend::tickCount() : hConsole.clock;
+}
 
 void sleep(std::uint32_t milliseconds) {
     present();
-    backend::sleep(milliseconds);
+    if (hConsole.source == Console::Source::Playback) {
+        playbackWait(milliseconds);
+    } else {
+        backend::sleep(milliseconds);
+    }
+    hConsole.clock += milliseconds;
 }
 
-bool keyWaiting() {
-    present();
-    return backend::waitForKey(0);
-}
+bool keyWaiting() { return waitForKey(0); }
 
 bool waitForKey(std::uint32_t milliseconds) {
     present();
-    return backend::waitForKey(milliseconds);
+    switch (hConsole.source) {
+        case Console::Source::Keyboard:
+            return backend::waitForKey(milliseconds);
+        case Console::Source::Recording: {
+            const std::uint32_t start = backend::tickCount();
+            if (!backend::waitForKey(milliseconds)) {
+                hConsole.clock += milliseconds;
+                return false;
+            }
+            // A key that came during a wait lands strictly inside it, a key already waiting
+            // at its start: played back, each is then seen by the same wait.
+            if (milliseconds > 0) {
+                const std::uint32_t took = backend::tickCount() - start;
+                const std::uint32_t last = milliseconds > 1 ? milliseconds - 1 : 1;
+                hConsole.clock += took < 1 ? 1 : (took > last ? last : took);
+            }
+            return true;
+        }
+        case Console::Source::Playback:
+            break;
+    }
+    const std::vector<TimedKey>& keys = hConsole.playback.keys;
+    if (hConsole.nextKey >= keys.size()) playbackCutOff();
+    const std::uint32_t tick = keys[hConsole.nextKey].tick;
+    const bool due = tick <= hConsole.clock ||
+                     (milliseconds > 0 && tick - hConsole.clock < milliseconds);
+    if (due) {
+        playbackReach(tick);
+        return true;
+    }
+    playbackWait(milliseconds);
+    hConsole.clock += milliseconds;
+    return false;
 }
 
 int readKey() {
     present();
-    return backend::readKey();
+    switch (hConsole.source) {
+        case Console::Source::Keyboard:
+            return backend::readKey();
+        case Console::Source::Recording: {
+            int code = 0;
+            if (backend::waitForKey(0)) {
+                code = backend::readKey();
+            } else {
+                const std::uint32_t start = backend::tickCount();
+                code = backend::readKey();
+                hConsole.clock += backend::tickCount() - start;
+            }
+            if (hConsole.recording.onKey) hConsole.recording.onKey(TimedKey{hConsole.clock, code});
+            return code;
+        }
+        case Console::Source::Playback:
+            break;
+    }
+    if (hConsole.nextKey >= hConsole.playback.keys.size()) playbackCutOff();
+    const TimedKey key = hConsole.playback.keys[hConsole.nextKey++];
+    playbackReach(key.tick);
+    return key.code;
 }
 
 bool readLine(char* buffer, int size) {
@@ -153,6 +264,12 @@ void setExitNote(std::string_view note) { hConsole.exitNote = printableText(note
 
 void exitProcess(int code) {
     present();
+    if (hConsole.source == Console::Source::Recording && hConsole.recording.onEnd) {
+        // Once: what the end hook does cannot end the process a second time through here.
+        const auto onEnd = std::move(hConsole.recording.onEnd);
+        hConsole.recording.onEnd = nullptr;
+        onEnd(hConsole.clock, code);
+    }
     backend::close(code);
     // After the game's screen has gone, so the player reads it in the shell.
     if (!hConsole.exitNote.empty()) std::fprintf(stderr, "%s\n", hConsole.exitNote.c_str());

@@ -1,5 +1,7 @@
 #include "console/terminal_colors.h"
 
+#include <cstdlib>
+
 #include <curses.h>
 
 namespace console::terminal {
@@ -39,6 +41,10 @@ short terminalColour(int windowsColour, bool& intense) {
 
 void setUpColours() {
     colours = Colours{};
+    // NO_COLOR set and not empty: the user asked for no colour, so the game draws as on a
+    // monochrome terminal, where reverse video keeps every tile apart.
+    const char* noColour = std::getenv("NO_COLOR");
+    if (noColour != nullptr && *noColour != '\0') return;
     if (!has_colors() || start_color() == ERR) return;
     colours.enabled = true;
     colours.bright = COLORS >= 16;

@@ -8,6 +8,7 @@
 #include "console/printable_text.h"
 #include "system/program_path.h"
 #include "game/game.h"
+#include "game/play_options.h"
 #include "labyrinth_version.h"
 #include "level/level_list.h"
 
@@ -28,6 +29,9 @@ constexpr int kUsageExitCode = 2;
 
 constexpr const char* kSynopsis =
     "Usage: labyrinth [DIR]\n"
+    "       labyrinth --pack [NAME]\n"
+    "       labyrinth --record FILE [DIR | --pack NAME]\n"
+    "       labyrinth --replay FILE [--speed N] [DIR | --pack NAME]\n"
     "       labyrinth --help | --version\n";
 
 // A name from outside, fit for a terminal: a control character, or a byte that is not part of
@@ -91,7 +95,14 @@ std::string help(const fs::path& program) {
         "\n"
         "Keys: the cursor keys (or capital H K M P) move; any other key of code 100 or\n"
         "less takes a turn in place, and with no key the game takes a turn every second.\n"
-        "Ctrl-C quits, Ctrl-Z suspends. The terminal must be at least 80 x 25.\n"
+        "Pause: a lower-case letter from e to z (any key above code 100) holds the game\n"
+        "until a key of code 100 or less. Ctrl-C quits, Ctrl-Z suspends. The terminal\n"
+        "must be at least 80 x 25. With NO_COLOR set, the game draws in monochrome.\n"
+        "\n"
+        "--pack NAME plays an installed level pack; --pack alone lists them.\n"
+        "--record FILE writes every key the game reads, with its time, to FILE;\n"
+        "--replay FILE shows that run again (--speed N: N times faster; any key stops\n"
+        "it). labyrinth-check --replay FILE checks one without a terminal.\n"
         "\n"
         "Exit status: 0 after GAME OVER or YOU WIN, 1 when the level list does not open\n"
         "or names no levels, 2 for a command line the game refuses.\n"
@@ -178,9 +189,13 @@ std::optional<int> prepareStart(const std::vector<std::string_view>& arguments,
 }
 
 int runFromCommandLine(int argc, char** argv) {
-    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (const std::optional<int> code =
-            prepareStart(arguments, sys::programPath(), std::cout, std::cerr)) {
+    std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const fs::path program = sys::programPath();
+    PlayOptions options;
+    std::optional<int> code = takePlayOptions(arguments, program, options, std::cout, std::cerr);
+    if (!code) code = prepareStart(arguments, program, std::cout, std::cerr);
+    if (!code) code = startPlayOptions(options, std::cerr);
+    if (code) {
         std::cout.flush();
         return *code;
     }

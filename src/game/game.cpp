@@ -65,11 +65,7 @@ void Game::readLevelList() {
 int32_t Game::chooseStartLevel() {
     char line[kPasswordFieldSize];
     console::readLine(line, kPasswordFieldSize);
-    // The first four characters decide; a password of a level the list does not have starts at
-    // level 1.
-    for (int32_t i = 1; i < levelCount && i < kLevelsWithPasswords; ++i)
-        if (std::strncmp(line, passwords[i].text, kPasswordLength) == 0) return i;
-    return 0;
+    return passwordStart(line, levelCount);
 }
 
 void Game::showLevelScreen(bool fresh) {

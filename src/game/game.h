@@ -8,14 +8,10 @@
 
 #include "level/level.h"
 #include "level/level_list.h"
+#include "level/turns.h"
 #include "player/player.h"
 
 inline constexpr int kCaptionBufferSize = kCaptionFieldSize + 1;
-inline constexpr int kPasswordFieldSize = 10;    // the password line keeps at most 9 characters
-inline constexpr int kPasswordLength = 4;        // only the first four characters count
-inline constexpr std::uint32_t kLevelScreenMs = 3000;
-inline constexpr std::uint32_t kTurnIntervalMs = 1000;
-inline constexpr int kHighestTurnKey = 100;      // codes above it are not turns
 
 // What the game shows before it ends when the level list names no levels.
 inline constexpr const char* kNoLevelsMessage = "\nThe level list names no levels\n";

@@ -26,7 +26,7 @@ class Game(Pane):
     the game starts, to put in it what a fixture cannot hold (a FIFO, a socket)."""
 
     def __init__(self, run, fixture=None, term=None, width=COLUMNS, height=ROWS, viewer=False,
-                 setup=None):
+                 setup=None, variable=None, arguments=None):
         self.tmp = run.folder("case")
         self.dir = os.path.join(self.tmp, "game")
         self.out = os.path.join(self.tmp, "out")
@@ -37,7 +37,15 @@ class Game(Pane):
             os.mkdir(self.dir)
         if setup:
             setup(self.dir)
-        command = " ".join(shquote(a) for a in [WRAPPER, self.out, self.dir, BIN, term or ""])
+        program = BIN
+        if arguments:
+            # The wrapper runs one program file: a launcher hands the game its arguments.
+            program = os.path.join(self.tmp, "launch.sh")
+            with open(program, "w") as f:
+                f.write("#!/bin/sh\nexec %s\n" % " ".join(shquote(a) for a in [BIN] + arguments))
+            os.chmod(program, 0o755)
+        command = " ".join(shquote(a) for a in [WRAPPER, self.out, self.dir, program, term or ""] +
+                           ([variable] if variable else []))
         super().__init__(run, command, width, height, name=run.unique("case"))
         self.title = self.display("#{pane_title}")
         # capture-pane leaves out the background of cells that the program erased (with el, el1

@@ -2,7 +2,7 @@
 # Runs the game in a tmux pane the way a shell with job control does (the game in its own
 # foreground process group), then records what it left behind: its exit status and `stty -a` of
 # the terminal. The pane stays open so that tmux can be asked about the cursor afterwards.
-# Usage: wrapper.sh OUT_DIR GAME_DIR BINARY [TERM]
+# Usage: wrapper.sh OUT_DIR GAME_DIR BINARY [TERM [NAME=VALUE]]  (one variable for the game)
 # Files in OUT_DIR: pid (the game's), stderr; stopped and stty-stopped once it is suspended
 # (Ctrl-Z), after which a line typed into the pane resumes it with fg (once); stty and rc when it
 # has ended.
@@ -18,6 +18,7 @@ fi
 set -m
 out=$1 game=$2 bin=$3
 [ -n "${4:-}" ] && export TERM=$4
+[ -n "${5:-}" ] && export "${5?}"
 export LANG=C.UTF-8
 unset LC_ALL LC_CTYPE
 ulimit -c 0

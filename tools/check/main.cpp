@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "check.h"
+#include "replay_check.h"
+#include "svg_picture.h"
 #include "system/output_terminal.h"
 #include "labyrinth_version.h"
 #include "level/level_list.h"
@@ -19,6 +21,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: labyrinth-check [DIR]             check DIR/initialator.txt, its levels\n"
     "       labyrinth-check --show LEVELFILE  one level as a map with its best path\n"
+    "       labyrinth-check --svg LEVELFILE [--path]  the level as an SVG picture\n"
+    "       labyrinth-check --replay FILE [DIR]  a recorded run played on DIR's levels\n"
     "       labyrinth-check --help | --version\n";
 
 std::string help() {
@@ -84,6 +88,19 @@ int main(int argc, char** argv) {
     if (first == "--version" && argc == 2) {
         std::cout << "labyrinth-check " << kVersion << '\n';
         return 0;
+    }
+    if (first == "--replay") {
+        if (argc != 3 && argc != 4) return wrongCall();
+        const std::string dir = argc == 4 ? argv[3] : ".";
+        if (!isFolder(dir)) return wrongCall("no such folder: " + check::shownName(dir));
+        return check::checkReplay(argv[2], dir, std::cout, std::cerr);
+    }
+    if (first == "--svg") {
+        const bool path = argc == 4 && std::strcmp(argv[3], "--path") == 0;
+        if (argc != 3 && !path) return wrongCall();
+        if (isFolder(argv[2]))
+            return wrongCall(check::shownName(argv[2]) + " is a folder; --svg takes a level file");
+        return check::svgPicture(fs::path(argv[2]), std::cout, std::cerr, path);
     }
     if (first == "--show") {
         if (argc != 3) return wrongCall();

@@ -85,3 +85,23 @@ for _term in ("tmux-256color", "xterm-256color", "xterm-16color"):
     case("colours under TERM=%s" % _term)(colour_case(_term, lambda colour: colour))
 # Eight colours: the nearest normal colour for a bright one, and never blinking.
 case("colours under TERM=xterm (8 colours), no blink")(colour_case("xterm", lambda colour: colour & 7))
+
+
+@case("NO_COLOR: monochrome, every tile apart by reverse video and its characters")
+def no_colour(run):
+    with Game(run, "game", term="xterm-256color", viewer=True, variable="NO_COLOR=1") as game:
+        start_level(game)
+        screen = game.wait(player_at(9, 9), "the player at its start")
+        for r in range(ROWS):
+            for c in range(COLUMNS):
+                cell = screen.cell(c, r)
+                check(cell.fg is None and cell.bg is None,
+                      "column %d, row %d has a colour under NO_COLOR: %r" % (c, r, cell))
+        def reverse(c, r):
+            return all("reverse" in cell.attrs for row in tile_cells(screen, c, r) for cell in row)
+        check(reverse(0, 0) and reverse(4, 3), "walls and secret walls are not in reverse video")
+        check(not reverse(1, 1), "floor is in reverse video")
+        check(["".join(x.ch for x in row) for row in tile_cells(screen, 6, 1)] == EXIT_GLYPH,
+              "the exit lost its glyph")
+        medkit = tile_cells(screen, 3, 1)
+        check("reverse" in medkit[0][0].attrs, "the medkit's white is not in reverse video")

@@ -1,0 +1,217 @@
+#include "game/play_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <ostream>
+#include <system_error>
+
+#include "console/console.h"
+#include "console/key_source.h"
+#include "console/printable_text.h"
+#include "labyrinth_version.h"
+#include "level/level_list.h"
+#include "level/text_reader.h"
+#include "system/input_file.h"
+
+// Set by the build: the installed levels relative to the program, and the build and source
+// folders, for a program that runs where it was built.
+#ifndef LABYRINTH_INSTALLED_LEVELS
+#define LABYRINTH_INSTALLED_LEVELS ""
+#endif
+#ifndef LABYRINTH_BUILD_FOLDER
+#define LABYRINTH_BUILD_FOLDER ""
+#endif
+#ifndef LABYRINTH_SOURCE_PACKS
+#define LABYRINTH_SOURCE_PACKS ""
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRefused = 2;
+constexpr std::uint32_t kFastestSpeed = 1000;
+
+bool isFolder(const fs::path& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_directory(path, error);
+}
+
+bool sameFolder(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    return !a.empty() && !b.empty() && fs::equivalent(a, b, error);
+}
+
+bool packName(std::string_view name) {
+    return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_';
+    });
+}
+
+// The level count of a pack, as its list's first line gives it; 0 when it names none.
+std::int32_t levelCountOf(const fs::path& folder) {
+    sys::InputFile list((folder / kLevelListFile).string().c_str());
+    if (!list.isOpen()) return 0;
+    TextReader reader(list.stream());
+    return readLevelList(reader).count;
+}
+
+int listPacks(const fs::path& program, std::ostream& out, std::ostream& err) {
+    const fs::path folder = packsFolder(program);
+    if (folder.empty()) {
+        err << "labyrinth: no packs are installed with this program\n";
+        return kRefused;
+    }
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (packName(name) && isFolder(entry.path())) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    out << "Packs in " << console::printableText(folder.string()) << ":\n";
+    for (const std::string& name : names) {
+        const std::int32_t count = levelCountOf(folder / name);
+        out << "  " << name << "  " << count << (count == 1 ? " level" : " levels") << "\n";
+    }
+    if (names.empty()) out << "  (none)\n";
+    out << "Play one with: labyrinth --pack NAME\n";
+    return 0;
+}
+
+}  // namespace
+
+fs::path packsFolder(const fs::path& program) {
+    if (program.empty()) return {};
+    if (*LABYRINTH_INSTALLED_LEVELS != '\0') {
+        const fs::path installed =
+            (program.parent_path() / LABYRINTH_INSTALLED_LEVELS / "packs").lexically_normal();
+        if (isFolder(installed)) return installed;
+    }
+    if (sameFolder(program.parent_path(), LABYRINTH_BUILD_FOLDER) &&
+        isFolder(LABYRINTH_SOURCE_PACKS))
+        return fs::path(LABYRINTH_SOURCE_PACKS);
+    return {};
+}
+
+std::optional<int> takePlayOptions(std::vector<std::string_view>& arguments,
+                                   const fs::path& program, PlayOptions& options, std::ostream& out,
+                                   std::ostream& err) {
+    std::vector<std::string_view> rest;
+    bool packGiven = false;
+    bool speedGiven = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size() && !arguments[i + 1].empty() &&
+                              arguments[i + 1].front() != '-';
+        if (argument == "--pack") {
+            if (!hasValue) {
+                if (arguments.size() == 1) return listPacks(program, out, err);
+                err << "labyrinth: --pack needs a pack's name; labyrinth --pack lists them\n";
+                return kRefused;
+            }
+            options.pack = std::string(arguments[++i]);
+            packGiven = true;
+        } else if (argument == "--record" || argument == "--replay") {
+            if (!hasValue) {
+                err << "labyrinth: " << argument << " needs a file\n";
+                return kRefused;
+            }
+            const std::string file(arguments[++i]);
+            if (argument == "--record") {
+                std::error_code error;
+                options.record = fs::absolute(file, error).string();
+            } else {
+                ReplayReading reading = readReplayFile(file);
+                if (!reading.error.empty()) {
+                    err << "labyrinth: " << console::printableText(reading.error) << "\n";
+                    return kRefused;
+                }
+                options.replaying = true;
+                options.replayFile = file;
+                options.replay = std::move(reading.replay);
+            }
+        } else if (argument == "--speed") {
+            std::uint32_t speed = 0;
+            const std::string_view value = i + 1 < arguments.size() ? arguments[++i] : "";
+            const auto result = std::from_chars(value.data(), value.data() + value.size(), speed);
+            if (result.ec != std::errc() || result.ptr != value.data() + value.size() ||
+                speed < 1 || speed > kFastestSpeed) {
+                err << "labyrinth: --speed takes a whole number from 1 to " << kFastestSpeed
+                    << "\n";
+                return kRefused;
+            }
+            options.speed = speed;
+            speedGiven = true;
+        } else {
+            rest.push_back(argument);
+        }
+    }
+    if (!options.record.empty() && options.replaying) {
+        err << "labyrinth: --record and --replay do not go together\n";
+        return kRefused;
+    }
+    if (speedGiven && !options.replaying) {
+        err << "labyrinth: --speed is for --replay\n";
+        return kRefused;
+    }
+    // A replay of a pack plays that pack unless a folder is named.
+    if (!packGiven && options.replaying && rest.empty() && !options.replay.pack.empty()) {
+        options.pack = options.replay.pack;
+        packGiven = true;
+    }
+    if (packGiven) {
+        if (!rest.empty()) {
+            err << "labyrinth: a pack or a level folder, not both\n";
+            return kRefused;
+        }
+        const fs::path folder = packsFolder(program);
+        if (!packName(options.pack) || folder.empty() || !isFolder(folder / options.pack)) {
+            err << "labyrinth: no pack named " << console::printableText(options.pack)
+                << "; labyrinth --pack lists them\n";
+            return kRefused;
+        }
+        options.packFolder = (folder / options.pack).string();
+        rest.push_back(options.packFolder);
+    }
+    arguments = rest;
+    return std::nullopt;
+}
+
+std::optional<int> startPlayOptions(PlayOptions& options, std::ostream& err) {
+    if (options.replaying) {
+        const std::string mismatch = replayMismatch(options.replay.files, levelFilesHere());
+        if (!mismatch.empty()) {
+            err << "labyrinth: " << console::printableText(options.replayFile)
+                << " was made on other levels: "
+                << console::printableText(mismatch) << "\n";
+            return kRefused;
+        }
+        console::Playback playback;
+        playback.keys = std::move(options.replay.keys);
+        playback.speed = options.speed;
+        playback.onCutOff = [] {
+            console::setExitNote(
+                "labyrinth: the replay ends here: the run was cut off after "
+                "its last key");
+        };
+        playback.onStopped = [] { console::setExitNote("labyrinth: replay stopped"); };
+        console::startPlayback(std::move(playback));
+        return std::nullopt;
+    }
+    if (options.record.empty()) return std::nullopt;
+    auto writer = std::make_shared<ReplayWriter>();
+    if (!writer->open(options.record)) {
+        err << "labyrinth: cannot write the replay " << console::printableText(options.record)
+            << "\n";
+        return kRefused;
+    }
+    writer->header(kVersion, options.pack, levelFilesHere());
+    console::Recording recording;
+    recording.onKey = [writer](const console::TimedKey& key) { writer->key(key); };
+    recording.onEnd = [writer](std::uint32_t tick, int code) { writer->end(tick, code); };
+    console::startRecording(std::move(recording));
+    return std::nullopt;
+}

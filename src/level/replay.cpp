@@ -1,0 +1,307 @@
+#include "level/replay.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+
+#include "level/level_list.h"
+#include "level/text_reader.h"
+#include "system/input_file.h"
+
+namespace {
+
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+constexpr int kMostKeyCode = 0xFFFF;
+
+ReplayFile digestOf(const std::string& name) {
+    ReplayFile file{name, false, kFnvOffset};
+    sys::InputFile in(name.c_str());
+    if (!in.isOpen()) return {name, false, 0};
+    file.present = true;
+    char chunk[1 << 14];
+    std::istream& stream = in.stream();
+    while (stream) {
+        stream.read(chunk, sizeof chunk);
+        for (std::streamsize i = 0; i < stream.gcount(); ++i) {
+            file.digest ^= static_cast<unsigned char>(chunk[i]);
+            file.digest *= kFnvPrime;
+        }
+    }
+    return file;
+}
+
+// A name goes into the file as one word: bytes outside printable ASCII, the blank and '%' as
+// %XX, so the file stays plain text whatever the list names.
+std::string encodedName(std::string_view name) {
+    std::string out;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > 0x20 && byte < 0x7F && byte != '%') {
+            out += c;
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", byte);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool decodedName(std::string_view word, std::string& name) {
+    name.clear();
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '%') {
+            name += word[i];
+            continue;
+        }
+        if (i + 2 >= word.size()) return false;
+        const int high = hexDigit(word[i + 1]);
+        const int low = hexDigit(word[i + 2]);
+        if (high < 0 || low < 0) return false;
+        name += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return !name.empty() && name.size() < kLevelFileBufferSize + 16;
+}
+
+std::vector<std::string_view> wordsOf(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at <= line.size()) {
+        const std::size_t blank = line.find(' ', at);
+        const std::size_t end = blank == std::string_view::npos ? line.size() : blank;
+        words.push_back(line.substr(at, end - at));
+        if (blank == std::string_view::npos) break;
+        at = blank + 1;
+    }
+    return words;
+}
+
+template <typename Number>
+bool numberOf(std::string_view word, Number& value, int base = 10) {
+    if (word.empty() || word.size() > 20) return false;
+    const auto result = std::from_chars(word.data(), word.data() + word.size(), value, base);
+    return result.ec == std::errc() && result.ptr == word.data() + word.size();
+}
+
+bool printableLine(std::string_view line) {
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F) return false;
+    }
+    return true;
+}
+
+// Text for a message, controls and bytes beyond ASCII as '?'; a word from a file is cut short.
+std::string shownWord(std::string_view word, std::size_t most = 40) {
+    std::string out(word.substr(0, most));
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
+    return out;
+}
+
+}  // namespace
+
+std::vector<ReplayFile> levelFilesHere() {
+    std::vector<ReplayFile> files{digestOf(kLevelListFile)};
+    sys::InputFile list(kLevelListFile);
+    if (!list.isOpen()) return files;
+    TextReader reader(list.stream());
+    const LevelList levels = readLevelList(reader);
+    // The game reads its levels as it reaches them; a list of thousands of names is still
+    // named whole, one line each.
+    for (std::int32_t i = 0; i < levels.count; ++i) files.push_back(digestOf(levels.names[i].text));
+    return files;
+}
+
+std::string replayMismatch(const std::vector<ReplayFile>& recorded,
+                           const std::vector<ReplayFile>& here) {
+    for (std::size_t i = 0; i < recorded.size() || i < here.size(); ++i) {
+        const std::string what = i == 0 ? "the level list" : "level " + std::to_string(i);
+        if (i >= here.size())
+            return what + " (" + shownWord(encodedName(recorded[i].name)) +
+                   ") is not in the level list here";
+        if (i >= recorded.size())
+            return what + " (" + shownWord(encodedName(here[i].name)) +
+                   ") was not in the recorded level list";
+        if (recorded[i] == here[i]) continue;
+        const std::string name = shownWord(encodedName(here[i].name));
+        if (recorded[i].name != here[i].name)
+            return what + " is " + name + " here, but was " +
+                   shownWord(encodedName(recorded[i].name)) + " in the recorded run";
+        if (!here[i].present) return what + " " + name + " is missing here";
+        return what + " " + name + " differs from the one the run was recorded on";
+    }
+    return {};
+}
+
+ReplayReading parseReplay(std::string_view text) {
+    ReplayReading reading;
+    Replay& replay = reading.replay;
+    if (text.empty()) {
+        reading.error = "the file is empty";
+        return reading;
+    }
+    if (text.back() != '\n') {
+        reading.error = "the file ends inside a line: it is cut short";
+        return reading;
+    }
+    enum class Part { Magic, Game, Files, Keys, End } part = Part::Magic;
+    std::size_t lineNumber = 0;
+    std::size_t at = 0;
+    auto fail = [&](const std::string& what) {
+        reading.error = "line " + std::to_string(lineNumber) + ": " + what;
+        return reading;
+    };
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.size() > kMostReplayLine) return fail("the line is too long");
+        if (!printableLine(line)) return fail("the line holds characters a replay never has");
+        const std::vector<std::string_view> words = wordsOf(line);
+        const std::string_view kind = words.front();
+        switch (part) {
+            case Part::Magic: {
+                int version = 0;
+                if (words.size() != 2 || kind != kReplayMagic)
+                    return fail("this is not a labyrinth replay");
+                if (!numberOf(words[1], version) || version != kReplayFormatVersion)
+                    return fail("replay format " + shownWord(words[1]) + ", this game reads " +
+                                std::to_string(kReplayFormatVersion));
+                part = Part::Game;
+                continue;
+            }
+            case Part::Game:
+                if (words.size() != 2 || kind != "game") return fail("expected: game VERSION");
+                replay.gameVersion = std::string(words[1]);
+                part = Part::Files;
+                continue;
+            case Part::Files:
+                if (kind == "pack" && words.size() == 2 && replay.files.empty() &&
+                    replay.pack.empty()) {
+                    replay.pack = std::string(words[1]);
+                    for (const char c : replay.pack)
+                        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'))
+                            return fail("a pack name is letters, digits, '-' and '_'");
+                    continue;
+                }
+                if ((kind == "list" && replay.files.empty()) ||
+                    (kind == "level" && !replay.files.empty())) {
+                    ReplayFile file;
+                    if (words.size() != 3 || !decodedName(words[1], file.name))
+                        return fail("expected: " + std::string(kind) + " NAME DIGEST");
+                    if (words[2] == "missing") {
+                        file.present = false;
+                    } else if (words[2].size() == 16 && numberOf(words[2], file.digest, 16)) {
+                        file.present = true;
+                    } else {
+                        return fail("a digest is 16 hexadecimal digits or 'missing'");
+                    }
+                    if (replay.files.size() > kMostReplayBytes / 16) return fail("too many levels");
+                    replay.files.push_back(std::move(file));
+                    continue;
+                }
+                if (kind == "keys" && words.size() == 1 && !replay.files.empty()) {
+                    part = Part::Keys;
+                    continue;
+                }
+                return fail(replay.files.empty() ? "expected: list NAME DIGEST"
+                                                 : "expected: level NAME DIGEST, or keys");
+            case Part::Keys: {
+                std::uint32_t tick = 0;
+                int code = 0;
+                if (words.size() != 3 || (kind != "k" && kind != "end"))
+                    return fail("expected: k TICK CODE, or end TICK CODE");
+                if (!numberOf(words[1], tick) || !numberOf(words[2], code))
+                    return fail("a tick is 0 to 4294967295, a code a whole number");
+                if (tick > kMostReplayTick) return fail("the tick is past a day of play");
+                const std::uint32_t last = replay.keys.empty() ? 0 : replay.keys.back().tick;
+                if (tick < last) return fail("the tick goes back in time");
+                if (kind == "k") {
+                    if (code < -1 || code > kMostKeyCode) return fail("no key has this code");
+                    replay.keys.push_back({tick, code});
+                } else {
+                    if (code < 0 || code > 255) return fail("no exit code is this");
+                    replay.ended = true;
+                    replay.endTick = tick;
+                    replay.endCode = code;
+                    part = Part::End;
+                }
+                continue;
+            }
+            case Part::End:
+                return fail("nothing follows the end line");
+        }
+    }
+    if (part == Part::Magic || part == Part::Game || part == Part::Files)
+        return fail("the file ends before its keys: it is cut short");
+    return reading;
+}
+
+ReplayReading readReplayFile(const std::string& path) {
+    ReplayReading reading;
+    sys::InputFile file(path.c_str());
+    const std::string name = shownWord(path, path.size());
+    if (!file.isOpen()) {
+        reading.error =
+            name + ": cannot open the replay (missing, not a regular file, or not readable)";
+        return reading;
+    }
+    std::string text;
+    char chunk[1 << 14];
+    std::istream& stream = file.stream();
+    while (stream) {
+        stream.read(chunk, sizeof chunk);
+        text.append(chunk, static_cast<std::size_t>(stream.gcount()));
+        if (text.size() > kMostReplayBytes) {
+            reading.error = name + ": the replay is over " +
+                            std::to_string(kMostReplayBytes >> 20) + " MB: no run is that long";
+            return reading;
+        }
+    }
+    reading = parseReplay(text);
+    if (!reading.error.empty()) reading.error = name + ": " + reading.error;
+    return reading;
+}
+
+bool ReplayWriter::open(const std::string& path) {
+    out_.open(path, std::ios::binary | std::ios::trunc);
+    return out_.good();
+}
+
+void ReplayWriter::header(const std::string& gameVersion, const std::string& pack,
+                          const std::vector<ReplayFile>& files) {
+    out_ << kReplayMagic << ' ' << kReplayFormatVersion << "\ngame " << gameVersion << '\n';
+    if (!pack.empty()) out_ << "pack " << pack << '\n';
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        out_ << (i == 0 ? "list " : "level ") << encodedName(files[i].name) << ' ';
+        if (files[i].present) {
+            char hex[17];
+            std::snprintf(hex, sizeof hex, "%016llx",
+                          static_cast<unsigned long long>(files[i].digest));
+            out_ << hex << '\n';
+        } else {
+            out_ << "missing\n";
+        }
+    }
+    out_ << "keys" << std::endl;
+}
+
+void ReplayWriter::key(const console::TimedKey& key) {
+    out_ << "k " << key.tick << ' ' << key.code << std::endl;
+}
+
+void ReplayWriter::end(std::uint32_t tick, int code) {
+    out_ << "end " << tick << ' ' << code << std::endl;
+}

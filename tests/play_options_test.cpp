@@ -1,0 +1,152 @@
+// --pack, --record and --replay on the command line: which folder they play, what they write,
+// and what they refuse before the console opens.
+#include "game/play_options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console_state.h"
+#include "game/command_line.h"
+#include "game/game.h"
+#include "support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An installation in a scratch folder with two packs beside its levels; the program file is
+// never run.
+class PlayOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testconsole::reset();
+        program = dir.path() / "prefix" / "bin" / "labyrinth";
+        fs::create_directories(program.parent_path());
+        packs = installedLevelFolder(program) / "packs";
+        writePack("tiny", 3, "Tiny");
+        writePack("duo", 2, "Duo");
+        fs::create_directories(packs / "not a pack");  // no name the option takes
+    }
+
+    void writePack(const std::string& name, int levels, const std::string& label) {
+        const fs::path folder = packs / name;
+        fs::create_directories(folder);
+        std::string list = std::to_string(levels) + "\n";
+        for (int i = 1; i <= levels; ++i) {
+            const std::string file = "l" + std::to_string(i) + ".txt";
+            std::ofstream(folder / file)
+                << levelFile(4, 1, "0004", 0, 0, label + " " + std::to_string(i));
+            list += file + "\n";
+        }
+        std::ofstream(folder / kLevelListFile) << list;
+    }
+
+    // The options taken, then the folder entered: the exit code, or -1 when the game would start.
+    int start(std::vector<std::string_view> arguments) {
+        out.str("");
+        err.str("");
+        std::optional<int> code = takePlayOptions(arguments, program, options, out, err);
+        if (!code) code = prepareStart(arguments, program, out, err);
+        if (!code) code = startPlayOptions(options, err);
+        return code ? *code : -1;
+    }
+
+    std::string firstCaption() {
+        testconsole::key(13);
+        std::unique_ptr<Game> game;
+        const int code = runUntilEnd([&] { game = std::make_unique<Game>(); });
+        return code == -2 ? game->currentCaption() : "exit " + std::to_string(code);
+    }
+
+    ScratchDir dir;
+    fs::path program;
+    fs::path packs;
+    PlayOptions options;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+}  // namespace
+
+TEST_F(PlayOptionsTest, PackAloneListsThePacksWithTheirLevelCountsAndFolder) {
+    EXPECT_EQ(start({"--pack"}), 0);
+    EXPECT_EQ(out.str(), "Packs in " + packs.lexically_normal().string() +
+                             ":\n  duo  2 levels\n  tiny  3 levels\n"
+                             "Play one with: labyrinth --pack NAME\n");
+}
+
+TEST_F(PlayOptionsTest, PackNamePlaysThatPackFromAnyFolder) {
+    EXPECT_EQ(start({"--pack", "tiny"}), -1) << err.str();
+    EXPECT_EQ(firstCaption(), "Tiny 1");
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), packs / "tiny"));
+}
+
+TEST_F(PlayOptionsTest, RefusedCallsSayWhyAndGiveTwo) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        const char* says;
+    } cases[] = {
+        {{"--pack", "nope"}, "no pack named nope"},
+        {{"--pack", "../tiny"}, "no pack named ../tiny"},
+        {{"--pack", "not a pack"}, "no pack named not a pack"},
+        {{"--pack", "tiny", "."}, "a pack or a level folder, not both"},
+        {{"--pack", "tiny", "--pack"}, "--pack needs a pack's name"},
+        {{"--record"}, "--record needs a file"},
+        {{"--replay", "missing.txt"}, "missing.txt: cannot open the replay"},
+        {{"--speed", "4"}, "--speed is for --replay"},
+        {{"--speed", "0"}, "--speed takes a whole number from 1 to 1000"},
+        {{"--speed", "x2"}, "--speed takes a whole number"},
+        {{"--record", "a.txt", "one", "two"}, "one level folder at most"},
+    };
+    for (const auto& c : cases) {
+        options = PlayOptions{};
+        EXPECT_EQ(start(c.arguments), 2) << c.says;
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << c.says << ": " << err.str();
+        EXPECT_EQ(out.str(), "") << c.says;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "a.txt"));  // nothing is written for a refused call
+}
+
+TEST_F(PlayOptionsTest, ARecordingNamesThePackAndItsFilesAndItsReplayRefusesOtherLevels) {
+    const fs::path file = dir.path() / "run.txt";
+    const std::string name = file.string();
+    EXPECT_EQ(start({"--record", name, "--pack", "tiny"}), -1) << err.str();
+    testconsole::key(13);
+    for (int i = 0; i < 9; ++i) testconsole::key('M');  // three steps to each exit
+    testconsole::later(' ');                            // for the banner's pause
+    EXPECT_EQ(runUntilEnd([] {
+                  Game game;
+                  runTurnLoop(game);
+              }),
+              0);
+    console::resetConsole();
+    std::ifstream in(file);
+    std::stringstream recorded;
+    recorded << in.rdbuf();
+    const ReplayReading reading = parseReplay(recorded.str());
+    ASSERT_EQ(reading.error, "") << recorded.str();
+    EXPECT_EQ(reading.replay.pack, "tiny");
+    ASSERT_EQ(reading.replay.files.size(), 4u);
+    EXPECT_EQ(reading.replay.files[1].name, "l1.txt");
+    EXPECT_TRUE(reading.replay.ended);
+    EXPECT_EQ(reading.replay.endCode, 0);
+    EXPECT_EQ(reading.replay.keys.size(), 11u);
+
+    // The replay plays its pack unless told otherwise; on another pack it names what differs.
+    options = PlayOptions{};
+    EXPECT_EQ(start({"--replay", name}), -1) << err.str();
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), packs / "tiny"));
+    console::resetConsole();
+    options = PlayOptions{};
+    EXPECT_EQ(start({"--replay", name, "--pack", "duo"}), 2);
+    EXPECT_NE(err.str().find(name + " was made on other levels: the level list initialator.txt "
+                                    "differs"),
+              std::string::npos)
+        << err.str();
+}
