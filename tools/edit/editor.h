@@ -64,7 +64,8 @@ private:
         OverwriteChanged,
         Restore,
         Help,
-        Notes
+        Notes,
+        ChooseTile
     };
 
     void key(int code);
@@ -75,7 +76,10 @@ private:
     void putTile(std::int32_t type);
     void endDrawing();
     void rectangleAction(int code);
-    void playTestNow();
+    void playTestNow(bool fromCursor);
+    void restoreKey(int code);
+    void transform(int code);
+    void sayNothingDone(int code);
     void quit();
     void mouse();
     void say(std::string text) { message_ = std::move(text); }
@@ -113,6 +117,7 @@ private:
 
     Prompt prompt_ = Prompt::None;
     std::string line_;            // what is typed at a prompt
+    bool linePrefilled_ = false;  // line_ holds a proposal that the first typed character replaces
     std::string recovered_;       // the recovery file's level, while its offer stands
     bool quitAfterSave_ = false;  // a save asked for by the quit prompt
 

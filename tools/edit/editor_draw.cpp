@@ -318,11 +318,12 @@ void Editor::drawPrompt(int row) {
             // The game keeps 58 characters; what it would cut is shown in red.
             const std::string kept = line_.substr(0, std::min(line_.size(), kCaptionLimit));
             const std::string cut = line_.size() > kCaptionLimit ? line_.substr(kCaptionLimit) : "";
-            text(0, row - 1, kWarning,
-                 "Caption: " + std::to_string(line_.size()) +
-                     " of 58 characters; Enter keeps it, Esc leaves it" +
-                     (cut.empty() ? "" : "; red is cut"),
-                 console::kColumns);
+            // The whole row: the verdict drawn there before must not show through.
+            std::string header = "Caption: " + std::to_string(line_.size()) +
+                                 " of 58 characters; Enter keeps it, Esc leaves it" +
+                                 (cut.empty() ? "" : "; red is cut");
+            header.resize(console::kColumns, ' ');
+            text(0, row - 1, kWarning, header, console::kColumns);
             text(0, row, kBright, std::string(kCaptionLimit, ' '), console::kColumns);
             text(0, row, kBright, kept, console::kColumns);
             if (!cut.empty()) text(static_cast<int>(kCaptionLimit), row, kCut, cut, 22);
@@ -344,7 +345,13 @@ void Editor::drawPrompt(int row) {
                  console::kColumns);
             return;
         case Prompt::Restore:
-            text(0, row, kWarning, "A recovery file of unsaved changes is here. Restore it? y / n",
+            text(0, row, kWarning,
+                 "A recovery file is here. Restore it? y restores, n keeps it, d discards it",
+                 console::kColumns);
+            return;
+        case Prompt::ChooseTile:
+            text(0, row, kWarning,
+                 "Tile in use: its digit (0 floor 1 wall 2 flame 3 secret 4 exit 6 medkit)",
                  console::kColumns);
             return;
         default:
@@ -368,10 +375,11 @@ void Editor::drawHelp() {
         "",
         "  cursor keys      move;  PgUp PgDn a screen up or down;  Home End row's ends",
         "  0 1 2 3 4 6      put floor, wall, flame, secret wall, exit, medkit",
-        "  d                draw mode: moving paints the tile in use (d again ends it)",
+        "  t digit  e       choose the tile in use without painting; take the cursor's",
+        "  d                draw mode: moving paints the tile in use (d or Esc ends it)",
         "  m                mark a corner; move; then a digit fills the rectangle,",
-        "                   o outlines it, y copies it, x cuts it, Esc ends",
-        "  P  Ctrl-V        paste what was copied, its top left on the cursor",
+        "                   o outlines it, y copies it, x cuts it, Esc or m ends",
+        "  P  Ctrl-V        paste the copy at the cursor;  X Y Z mirror it, turn it",
         "  f                flood-fill the region of like tiles with the tile in use",
         "  s                put the start square on the cursor",
         "  c                edit the caption (the game shows 58 characters)",
@@ -380,7 +388,7 @@ void Editor::drawHelp() {
         "  v                show the best path on the plan",
         "  Tab              plan view / game view (as the game draws it)",
         "  w  Ctrl-S        save",
-        "  p                play-test the level in the game",
+        "  p  g             play-test the level; g starts the player on the cursor",
         "  q                quit (asks when there are unsaved changes)",
         "  n                what the game made of the file as it was opened",
         "  ?  F1            this help",

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kListTop = 2;
 constexpr int kListRows = 18;
-constexpr std::size_t kNameTyping = 40;
+constexpr std::size_t kNameTyping = 240;  // a path to a level of another folder
 
 constexpr std::uint16_t kText = 7;
 constexpr std::uint16_t kTitle = 0x1F;
@@ -219,6 +219,7 @@ bool LevelListView::save() {
 void LevelListView::handleKey(int code) {
     if (code == keys::kPrefixKeypad || code == keys::kPrefixExtended) {
         const int second = console::readKey();
+        if (prompt_ == Prompt::Help) prompt_ = Prompt::None;
         if (prompt_ != Prompt::None) return;
         if (second == keys::kMouse && code == keys::kPrefixKeypad) {
             for (int i = 0; i < 3; ++i) console::readKey();
@@ -278,6 +279,11 @@ void LevelListView::key(int code) {
         case keys::kCtrlS:
             save();
             return;
+        case 'p':
+            return playFromSelected();
+        case '?':
+            prompt_ = Prompt::Help;
+            return;
         case 'q':
             if (modified_) {
                 prompt_ = Prompt::QuitUnsaved;
@@ -286,8 +292,43 @@ void LevelListView::key(int code) {
             done_ = true;
             return;
         default:
+            if (code > 0x20 && code < 0x7F)
+                message_ = std::string(1, static_cast<char>(code)) +
+                           " does nothing here: ? lists the keys";
+            else
+                message_ = "that key does nothing here: ? lists the keys";
             return;
     }
+}
+
+std::string LevelListView::levelPath(const std::string& name) const {
+    return (std::filesystem::path(folder_) / name).lexically_normal().string();
+}
+
+void LevelListView::playFromSelected() {
+    if (entries_.empty()) {
+        message_ = "no levels to play: a adds one";
+        return;
+    }
+    if (!playTest) {
+        message_ = "play-test is not available here";
+        return;
+    }
+    // The game always starts at the first level of its list: a list of its own that starts at
+    // the selected level plays from there.
+    std::vector<std::string> texts;
+    for (std::size_t i = selected_; i < entries_.size(); ++i) {
+        std::string bytes;
+        if (entries_[i].name.empty() || readFile(levelPath(entries_[i].name), bytes) != Read::Ok) {
+            message_ = "not played: " + (entries_[i].name.empty() ? std::string("a level with no name")
+                                                                : entries_[i].name) +
+                       " does not open";
+            return;
+        }
+        texts.push_back(std::move(bytes));
+    }
+    message_ = playTest(texts) + " (from level " + std::to_string(selected_ + 1) + ", " +
+               entries_[selected_].name + ")";
 }
 
 void LevelListView::promptKey(int code) {
@@ -298,13 +339,21 @@ void LevelListView::promptKey(int code) {
             modified_ = true;
             message_ = "restored the unsaved level list from " + recoveryPath_ + ": w writes it";
             refresh();
+        } else if (code == 'd' || code == 'D') {
+            message_ = sys::removeFile(recoveryPath_) ? "discarded " + recoveryPath_
+                                                      : "could not remove " + recoveryPath_;
         } else if (code == 'n' || code == 'N' || code == keys::kEscape) {
-            message_ = "kept " + recoveryPath_ + " as it is; writing the list removes it";
+            message_ = "kept " + recoveryPath_ +
+                       " until the list is written, or d at its next offer discards it";
         } else {
             return;
         }
         prompt_ = Prompt::None;
         recovered_.clear();
+        return;
+    }
+    if (prompt_ == Prompt::Help) {
+        prompt_ = Prompt::None;
         return;
     }
     if (prompt_ == Prompt::QuitUnsaved) {
@@ -320,27 +369,99 @@ void LevelListView::promptKey(int code) {
     }
     const LineKey typed = typeInto(line_, code, kNameTyping);
     if (typed == LineKey::Cancelled) prompt_ = Prompt::None;
-    if (typed == LineKey::Entered) {
-        const std::string why = refuseName(line_);
-        if (!why.empty()) {
+    if (typed == LineKey::Entered) addLevel(line_);
+}
+
+namespace {
+
+bool hasFolderPart(const std::string& typed) {
+#ifdef _WIN32
+    return typed.find_first_of("/\\:") != std::string::npos;
+#else
+    return typed.find('/') != std::string::npos;
+#endif
+}
+
+}  // namespace
+
+void LevelListView::addLevel(const std::string& typed) {
+    std::string name = typed;
+    std::string note;
+    if (hasFolderPart(typed)) {
+        // A level of another folder: the game reads names beside its list, so the file is
+        // copied here under its own name.
+        name = std::filesystem::path(typed).filename().string();
+        if (const std::string why = refuseName(name); !why.empty()) {
             message_ = "refused: " + why;
             return;
         }
-        prompt_ = Prompt::None;
-        const std::size_t at = entries_.empty() ? 0 : selected_ + 1;
-        ListEntry entry;
-        entry.name = line_;
-        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
-        selected_ = at;
-        modified_ = true;
-        message_ = "added " + line_ + ": Enter opens it (a new file is made on its first save)";
-        refresh();
+        std::string bytes;
+        const Read read = readFile(typed, bytes);
+        if (read != Read::Ok) {
+            message_ = "refused: " + typed +
+                       (read == Read::Missing ? " is not there" : " does not open as a file");
+            return;
+        }
+        if (sys::fileStamp(levelPath(name)).exists) {
+            message_ = "refused: " + name + " is already beside the list (its name alone adds it)";
+            return;
+        }
+        std::string error;
+        if (!sys::saveAtomically(levelPath(name), bytes, error)) {
+            message_ = "refused: " + name + " could not be copied here: " + error;
+            return;
+        }
+        note = " (copied here from " + typed + ")";
+    } else if (const std::string why = refuseName(name); !why.empty()) {
+        message_ = "refused: " + why;
+        return;
+    } else {
+        note = sys::fileStamp(levelPath(name)).exists
+                   ? std::string()
+                   : std::string(" (a new file is made on its first save)");
     }
+    prompt_ = Prompt::None;
+    const std::size_t at = entries_.empty() ? 0 : selected_ + 1;
+    ListEntry entry;
+    entry.name = name;
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+    selected_ = at;
+    modified_ = true;
+    message_ = "added " + name + ": Enter opens it" + note;
+    refresh();
+}
+
+std::string passwordNote(std::size_t levels) {
+    // A password naming a level beyond the list starts the game at level 1.
+    if (levels == 2)
+        return "two levels: opal starts level 2; wren names no level, so it starts level 1";
+    return "fewer than two levels: opal and wren name no level here, so both start level 1";
+}
+
+void LevelListView::drawHelp() {
+    static constexpr const char* kHelp[] = {
+        "labyrinth-edit: the level list                           any key goes back",
+        "",
+        "  Up Down          choose a level",
+        "  Enter            open it in the editor (q there comes back here)",
+        "  a                add a level after it: a name beside the list (at most 18",
+        "                   characters), or a path to a level of another folder, which",
+        "                   is copied here under its own name",
+        "  x                remove it from the list (the file stays)",
+        "  [  ]             move it up, down",
+        "  p                play the list in the game from this level on",
+        "  w  Ctrl-S        write the list",
+        "  q                quit (asks when the list is not written)",
+        "  ?                this help",
+    };
+    int row = 0;
+    for (const char* line : kHelp) text(0, row++, kText, line);
 }
 
 void LevelListView::draw() {
     console::setTextAttribute(kText);
     console::clearScreen();
+    if (prompt_ == Prompt::Help) return drawHelp();
     text(0, 0, kTitle, std::string(console::kColumns, ' '));
     text(0, 0, kTitle,
          listPath() + (modified_ ? " *" : "") + "  " +
@@ -362,17 +483,22 @@ void LevelListView::draw() {
         if (e.playable && e.hpOut > 0)
             text(61, row, attribute, std::to_string(e.hpIn) + " -> " + std::to_string(e.hpOut));
     }
-    if (entries_.size() < 3)
-        text(0, 21, kWarning,
-             "fewer than three levels: the passwords opal and wren start levels 2 "
-             "and 3");
-    text(0, 22, kText, "Enter open  a add  x remove  [ ] move up/down  w write list  q quit");
+    if (entries_.size() < 3) text(0, 21, kWarning, passwordNote(entries_.size()));
+    text(0, 22, kText,
+         "Enter open  a add  x remove  [ ] move  p play from here  w write  ? keys  q quit");
     if (prompt_ == Prompt::Name)
-        text(0, 24, kWarning, "New level's file name (at most 18 characters): " + line_);
+    {
+        // The line's end stays in sight when a long path is typed.
+        const std::string label = "Add: a name here (at most 18 characters) or a path: ";
+        const std::size_t room = console::kColumns - 1 - label.size();
+        text(0, 24, kWarning,
+             label + (line_.size() > room ? line_.substr(line_.size() - room) : line_));
+    }
     else if (prompt_ == Prompt::QuitUnsaved)
         text(0, 24, kWarning, "The list has unsaved changes. Write it? y / n, Esc goes back");
     else if (prompt_ == Prompt::Restore)
-        text(0, 24, kWarning, "A recovery file of an unsaved level list is here. Restore it? y / n");
+        text(0, 24, kWarning,
+             "Recovered unsaved list here. Restore it? y restores, n keeps it, d discards it");
     else
         text(0, 24, kText, message_);
 }

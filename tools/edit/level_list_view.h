@@ -34,6 +34,9 @@ public:
     // Opens a level in the editor and returns when the author leaves it, with an error text when
     // it could not open the level. Set by the program.
     std::function<std::string(const std::string& levelPath)> openLevel;
+    // Plays the given levels, in order, as a list of their own; returns how it ended. Set by the
+    // program; the tests set a stand-in.
+    std::function<std::string(const std::vector<std::string>& levelTexts)> playTest;
 
     const std::vector<ListEntry>& entries() const { return entries_; }
     std::size_t selected() const { return selected_; }
@@ -58,12 +61,16 @@ private:
         int leastHp = 0;
         std::map<int, int> hpOut;  // a player arriving with the key leaves with the value
     };
-    enum class Prompt { None, Name, QuitUnsaved, Restore };
+    enum class Prompt { None, Name, QuitUnsaved, Restore, Help };
     // loaded: the level, when this call had to read it.
     Facts& factsOf(const std::string& path, std::optional<Loaded>& loaded);
     int hpOutOf(const std::string& path, Facts& facts, int hpIn, std::optional<Loaded>& loaded);
     void key(int code);
     void promptKey(int code);
+    void addLevel(const std::string& typed);
+    void drawHelp();
+    void playFromSelected();
+    std::string levelPath(const std::string& name) const;
     std::string listPath() const;
 
     std::string folder_;
@@ -81,6 +88,9 @@ private:
     Prompt prompt_ = Prompt::None;
     std::string line_;
 };
+
+// What the fixed passwords do on a list of fewer than three levels.
+std::string passwordNote(std::size_t levels);
 
 // Why a level name cannot go into the list, or an empty text when it can.
 std::string refuseName(const std::string& name);

@@ -18,6 +18,7 @@
 #include "editor.h"
 #include "labyrinth_version.h"
 #include "level_list_view.h"
+#include "play_ending.h"
 #include "recovery.h"
 
 namespace {
@@ -46,9 +47,10 @@ std::string gamePath() {
     return folder.empty() ? std::string(kGameName) : (fs::path(folder) / kGameName).string();
 }
 
-// Writes the level into a folder of its own with a one-level list, runs the game there in this
-// console, and removes the folder.
-std::string playTest(const std::string& levelText) {
+// Writes the levels into a folder of their own with a list of them, runs the game there in this
+// console, and removes the folder. The game learns no new option: a start square or a first
+// level of the author's choosing is already in the levels given.
+std::string playLevels(const std::vector<std::string>& levelTexts) {
     std::error_code error;
     const std::string game = gamePath();
     if (!fs::is_regular_file(game, error)) return "play-test: the game is not at " + game;
@@ -63,19 +65,34 @@ std::string playTest(const std::string& levelText) {
     if (folder.empty()) return "play-test: cannot make a folder for the game";
     {
         std::ofstream list(folder / "initialator.txt", std::ios::binary);
-        list << "1\nlevel.txt\n";
-        std::ofstream level(folder / "level.txt", std::ios::binary);
-        level << levelText;
-        if (!list || !level) {
+        list << levelTexts.size() << '\n';
+        bool written = true;
+        for (std::size_t i = 0; i < levelTexts.size(); ++i) {
+            const std::string name = "level" + std::to_string(i + 1) + ".txt";
+            list << name << '\n';
+            std::ofstream level(folder / name, std::ios::binary);
+            level << levelTexts[i];
+            written = written && static_cast<bool>(level);
+        }
+        if (!list || !written) {
             fs::remove_all(folder, error);
             return "play-test: cannot write the level for the game";
         }
     }
+    const fs::path endingFile = folder / "ending";
+    sys::setEnvironment(edit::kEndingVariable, endingFile.string());
     std::string why;
     const int code = console::runInConsole(game, {}, folder.string(), why);
+    sys::setEnvironment(edit::kEndingVariable, "");
+    std::string ending;
+    readFile(endingFile.string(), ending);
     fs::remove_all(folder, error);
     if (!why.empty()) return "play-test: " + why;
-    return "play-test over (the game ended with " + std::to_string(code) + ")";
+    return edit::playTestEnding(code, ending);
+}
+
+std::string playTest(const std::string& levelText) {
+    return playLevels({levelText});
 }
 
 // The editor on one level file, or why it cannot open it.
@@ -160,6 +177,7 @@ int editLevel(const std::string& path, std::int32_t width, std::int32_t height) 
 int editList(const std::string& folder) {
     startConsole();
     edit::LevelListView list(folder);
+    list.playTest = playLevels;
     list.openLevel = [](const std::string& path) {
         std::string error;
         std::unique_ptr<edit::Editor> editor =

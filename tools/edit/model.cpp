@@ -11,6 +11,43 @@ Rect Rect::spanning(check::Square a, check::Square b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
+namespace {
+
+// A clip of the given size whose cell (x, y) is from(x, y) of the original.
+template <typename From>
+Clip remapped(std::int32_t width, std::int32_t height, From from) {
+    Clip out;
+    out.width = width;
+    out.height = height;
+    out.types.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x) out.types.push_back(from(x, y));
+    return out;
+}
+
+std::int32_t cellOf(const Clip& c, std::int32_t x, std::int32_t y) {
+    return c.types[static_cast<std::size_t>(y) * static_cast<std::size_t>(c.width) +
+                   static_cast<std::size_t>(x)];
+}
+
+}  // namespace
+
+Clip mirroredLeftRight(const Clip& c) {
+    return remapped(c.width, c.height,
+                    [&](std::int32_t x, std::int32_t y) { return cellOf(c, c.width - 1 - x, y); });
+}
+
+Clip mirroredTopBottom(const Clip& c) {
+    return remapped(c.width, c.height,
+                    [&](std::int32_t x, std::int32_t y) { return cellOf(c, x, c.height - 1 - y); });
+}
+
+Clip turnedClockwise(const Clip& c) {
+    // The old bottom row becomes the new left column.
+    return remapped(c.height, c.width,
+                    [&](std::int32_t x, std::int32_t y) { return cellOf(c, y, c.height - 1 - x); });
+}
+
 Model::Model(check::Grid grid, std::string caption)
     : grid_(std::move(grid)), caption_(std::move(caption)) {
     if (caption_.size() > kCaptionLimit) caption_.resize(kCaptionLimit);

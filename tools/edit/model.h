@@ -41,6 +41,11 @@ struct Clip {
     bool empty() const { return types.empty(); }
 };
 
+// The copy turned about: its types row by row again, the size swapped by a quarter turn.
+Clip mirroredLeftRight(const Clip& clip);
+Clip mirroredTopBottom(const Clip& clip);
+Clip turnedClockwise(const Clip& clip);
+
 class Model {
 public:
     Model() = default;

@@ -116,6 +116,9 @@ Verdict::Result analyse(const check::Grid& g, std::uint64_t revision) {
         r.findings.push_back({false, "a second player mark (code 5) draws another player glyph"});
     if (r.play.reachable && r.play.leastHp <= check::kMaxHp) {
         r.route = check::bestRoute(g, check::kMaxHp);
+        if (r.play.exact && r.route.medkits == 0 && r.play.medkits > 0 &&
+            r.play.leastHp < check::kMaxHp)
+            r.leastTakesMedkit = check::bestRoute(g, r.play.leastHp).medkits > 0;
         for (const check::Square& s : r.route.squares)
             if (g.inside(s.x, s.y)) r.path[static_cast<std::size_t>(s.y) * g.width + s.x] = 1;
     }
@@ -130,6 +133,7 @@ std::string Verdict::summary() const {
     if (!play.reachable || play.leastHp > check::kMaxHp || !route.found) return "not playable";
     std::string out = "needs " + std::to_string(play.leastHp) + " hp";
     if (!play.exact) out += " (at most " + std::to_string(play.leastHpUpper) + ")";
+    if (result_.leastTakesMedkit) out += " taking a medkit, which the best path skips";
     out += "; best path " + plural(route.steps, "step", "steps") + ", " +
            plural(route.flames, "flame", "flames") + ", " +
            plural(route.medkits, "medkit", "medkits") + ", " + std::to_string(route.hpAtExit) +

@@ -139,7 +139,7 @@ TEST_F(LevelListViewTest, AHangUpKeepsTheUnsavedListBesideTheLevel) {
 
     edit::LevelListView declined(dir.path().string());
     declined.draw();
-    EXPECT_NE(testconsole::screen().text(24).find("Restore it? y / n"), std::string::npos)
+    EXPECT_NE(testconsole::screen().text(24).find("Restore it? y restores, n keeps it, d discards it"), std::string::npos)
         << testconsole::screen().text(24);
     press(declined, {'n'});
     EXPECT_EQ(declined.entries().size(), 3u);
