@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "game/game.h"
 #include "support.h"
+#include "system/child.h"
 
 namespace {
 
@@ -19,7 +22,9 @@ protected:
         list({"level1.txt", "level2.txt", "level3.txt"});
     }
 
-    void list(std::initializer_list<const char*> names) { dir.write(kLevelListFile, levelList(names)); }
+    void list(std::initializer_list<const char*> names) {
+        dir.write(kLevelListFile, levelList(names));
+    }
 
     void startGame(const char* password = "") {
         testconsole::type(password);
@@ -28,7 +33,9 @@ protected:
     }
 
     // Plays the queued keys; the exit code, or -1 when the script ran out.
-    int play() { return runUntilEnd([&] { runTurnLoop(*game); }); }
+    int play() {
+        return runUntilEnd([&] { runTurnLoop(*game); });
+    }
 
     void completeLevel() { testconsole::keys({'M', 'M'}); }
 
@@ -122,7 +129,8 @@ TEST_F(Progression, TheLastLevelEndsWithYouWin) {
         for (int i = 0; i < levelsToGo; ++i) completeLevel();
         testconsole::later(' ');  // for the pause
         ASSERT_EQ(play(), 0) << password;
-        for (int r = 0; r < 6; ++r) EXPECT_EQ(row(r), rtrim(kVictory[r])) << password << " row " << r;
+        for (int r = 0; r < 6; ++r)
+            EXPECT_EQ(row(r), rtrim(kVictory[r])) << password << " row " << r;
         EXPECT_EQ(text(0, 6, 66), std::string(66, ' '));
         EXPECT_EQ(row(7), "Press any key to continue . . .");
         EXPECT_EQ(attributeAt(4, 1), 14);
@@ -228,4 +236,30 @@ TEST_F(Progression, OnlyTheCurrentLevelHoldsItsGrid) {
     EXPECT_EQ(game->level(0).tileAt(0, 0), nullptr);
     EXPECT_NE(game->level(1).tiles, nullptr);
     EXPECT_EQ(game->level(2).tiles, nullptr);  // not reached yet
+}
+
+// A program that runs the game without seeing its screen learns which banner ended it from the
+// file LABYRINTH_ENDING_FILE names; without it nothing is written.
+TEST_F(Progression, TheEndingIsToldToTheFileTheEnvironmentNames) {
+    const struct {
+        const char* level;
+        int hp;
+        const char* ending;
+    } cases[] = {{"024", 100, "won\n"}, {"224", 5, "game over\n"}};
+    for (const auto& c : cases) {
+        SetUp();
+        list({"level1.txt"});
+        dir.write("level1.txt", levelFile(3, 1, c.level, 0, 0, "One"));
+        const std::string file = (dir.path() / "ending").string();
+        sys::setEnvironment("LABYRINTH_ENDING_FILE", file);
+        startGame();
+        game->currentPlayer().hp = c.hp;
+        completeLevel();
+        testconsole::later(' ');
+        EXPECT_EQ(play(), 0) << c.ending;
+        sys::setEnvironment("LABYRINTH_ENDING_FILE", "");
+        std::ifstream in(file, std::ios::binary);
+        const std::string written{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(written, c.ending);
+    }
 }

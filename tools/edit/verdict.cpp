@@ -133,7 +133,11 @@ std::string Verdict::summary() const {
     if (!play.reachable || play.leastHp > check::kMaxHp || !route.found) return "not playable";
     std::string out = "needs " + std::to_string(play.leastHp) + " hp";
     if (!play.exact) out += " (at most " + std::to_string(play.leastHpUpper) + ")";
-    if (result_.leastTakesMedkit) out += " taking a medkit, which the best path skips";
+    // So few hit points get through only by a medkit; from a full 100 the best path leaves it.
+    if (result_.leastTakesMedkit)
+        return out + " via a medkit; best path skips it: " + plural(route.steps, "step", "steps") +
+               ", " + plural(route.flames, "flame", "flames") + ", " +
+               std::to_string(route.hpAtExit) + " hp left";
     out += "; best path " + plural(route.steps, "step", "steps") + ", " +
            plural(route.flames, "flame", "flames") + ", " +
            plural(route.medkits, "medkit", "medkits") + ", " + std::to_string(route.hpAtExit) +

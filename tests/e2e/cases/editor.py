@@ -79,8 +79,8 @@ def _(run):
         editor.wait(lambda s: any(PAUSE.rstrip() in s.line(r) for r in range(ROWS)),
                     "the YOU WIN banner's pause")
         editor.keys("Space")
-        editor.wait(lambda s: "play-test over (the game ended with 0)" in s.line(24),
-                    "the editor back after the game")
+        editor.wait(lambda s: "play-test over: the player reached the exit" in s.line(24),
+                    "the editor back after the game, saying how it ended")
         check(row_text(editor.capture(), 2) == "#S^^E.", "the level as it was after play-test")
         editor.keys("q")
         check(editor.exit_status() == 0, "the editor's exit status")
@@ -177,3 +177,42 @@ def _(run):
               "the recovery file is gone once the list is written")
         again.keys("q")
         check(again.exit_status() == 0, "the editor's exit status")
+
+
+@case("editor: the caption and size prompts show only what they ask")
+def _(run):
+    with Program(run, {}, edit="new.txt") as editor:
+        editor.wait(lambda s: "best path" in s.line(23), "the verdict")
+        editor.keys("c")
+        editor.type("x")
+        screen = editor.wait(lambda s: "1 of 58" in s.line(23), "the caption prompt")
+        check(row_text(screen, 23) == "Caption: 1 of 58 characters; Enter keeps it, Esc leaves it",
+              "the prompt's row holds no verdict: %r" % row_text(screen, 23))
+        editor.keys("Escape", "r")
+        editor.type("30 12")
+        editor.wait(lambda s: row_text(s, 24).endswith("top left): 30 12"),
+                    "typing replaces the size proposed")
+        editor.keys("Enter")
+        editor.wait(lambda s: s.line(0).startswith("new.txt *  30 x 12"), "the resized level")
+        editor.keys("q", "n")
+        check(editor.exit_status() == 0, "the editor's exit status")
+
+
+@case("editor: g play-tests from the cursor and says how the game ended")
+def _(run):
+    level = b"5\n1\n02240\n0 0\nA\n"
+    with Program(run, {"a.txt": level}, edit="a.txt") as editor:
+        editor.wait(lambda s: s.line(0).startswith("a.txt  5 x 1"), "the level")
+        editor.keys("Right", "Right", "g")  # onto the second flame
+        editor.wait_text(0, 0, PROMPT)
+        editor.keys("Enter")
+        editor.wait(level_drawn, "the play-tested level", 12)
+        editor.keys("Right")  # one step from the cursor's square to the exit
+        editor.wait(lambda s: any(PAUSE.rstrip() in s.line(r) for r in range(ROWS)),
+                    "the YOU WIN banner's pause")
+        editor.keys("Space")
+        editor.wait(lambda s: "play-test over: the player reached the exit" in s.line(24),
+                    "the ending in words")
+        check(editor.read("a.txt") == level, "the file's start is unchanged")
+        editor.keys("q")
+        check(editor.exit_status() == 0, "the editor's exit status")
