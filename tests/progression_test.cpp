@@ -22,9 +22,7 @@ protected:
         list({"level1.txt", "level2.txt", "level3.txt"});
     }
 
-    void list(std::initializer_list<const char*> names) {
-        dir.write(kLevelListFile, levelList(names));
-    }
+    void list(std::initializer_list<const char*> names) { dir.write(kLevelListFile, levelList(names)); }
 
     void startGame(const char* password = "") {
         testconsole::type(password);
@@ -33,9 +31,7 @@ protected:
     }
 
     // Plays the queued keys; the exit code, or -1 when the script ran out.
-    int play() {
-        return runUntilEnd([&] { runTurnLoop(*game); });
-    }
+    int play() { return runUntilEnd([&] { runTurnLoop(*game); }); }
 
     void completeLevel() { testconsole::keys({'M', 'M'}); }
 
@@ -129,8 +125,7 @@ TEST_F(Progression, TheLastLevelEndsWithYouWin) {
         for (int i = 0; i < levelsToGo; ++i) completeLevel();
         testconsole::later(' ');  // for the pause
         ASSERT_EQ(play(), 0) << password;
-        for (int r = 0; r < 6; ++r)
-            EXPECT_EQ(row(r), rtrim(kVictory[r])) << password << " row " << r;
+        for (int r = 0; r < 6; ++r) EXPECT_EQ(row(r), rtrim(kVictory[r])) << password << " row " << r;
         EXPECT_EQ(text(0, 6, 66), std::string(66, ' '));
         EXPECT_EQ(row(7), "Press any key to continue . . .");
         EXPECT_EQ(attributeAt(4, 1), 14);
