@@ -5,8 +5,11 @@
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "check.h"
+#include "plan.h"
+#include "system/input_file.h"
 #include "system/output_terminal.h"
 #include "labyrinth_version.h"
 #include "level/level_list.h"
@@ -19,6 +22,7 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: labyrinth-check [DIR]             check DIR/initialator.txt, its levels\n"
     "       labyrinth-check --show LEVELFILE  one level as a map with its best path\n"
+    "       labyrinth-check --plan LEVELFILE  one level as a plain-text plan\n"
     "       labyrinth-check --help | --version\n";
 
 std::string help() {
@@ -45,6 +49,13 @@ std::string help() {
                    " cells are not analysed: their fields are checked, their cells counted.",
                80) +
            "\n" + wrapped(check::hitPointRules(), 80) + "\n" +
+           wrapped(
+               "--plan prints the level as the game reads it, one character a square (# wall, . "
+               "floor, ^ flame, = secret wall, E exit, + medkit, S the start), after a first "
+               "line of the caption in double quotes; labyrinth-edit --import reads it back. "
+               "What a plan cannot hold is said on standard error, and the exit code is then 1.",
+               80) +
+           "\n" +
            wrapped(
                "--show colours the map when standard output is a terminal, unless NO_COLOR is "
                "set, and wraps its prose to the terminal's width.",
@@ -73,6 +84,27 @@ bool exists(const std::string& path) {
     return fs::exists(path, error);
 }
 
+// The plan on standard output, what it cannot hold on standard error.
+int printPlan(const std::string& file) {
+    const std::string name = check::shownName(file);
+    sys::InputFile input(file.c_str());
+    if (!input.isOpen()) {
+        std::cerr << "labyrinth-check: " << name << " " << check::whyNotOpen(file) << '\n';
+        return 1;
+    }
+    check::Report report;
+    const check::LevelResult level = check::checkLevel(input.stream(), name, report);
+    if (level.tooLarge) {
+        std::cerr << "labyrinth-check: " << name << " has more than "
+                  << check::kMaxCheckedCells << " squares: no plan is made of it\n";
+        return 1;
+    }
+    std::vector<std::string> notes;
+    std::cout << check::planOf(level.grid, level.caption, notes);
+    for (const std::string& note : notes) std::cerr << name << ": " << note << '\n';
+    return notes.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,6 +128,12 @@ int main(int argc, char** argv) {
         return check::showLevel(
             fs::path(file), std::cout,
             check::ShowOptions{colourWanted(columns), columns > 0 ? columns : 80});
+    }
+    if (first == "--plan") {
+        if (argc != 3) return wrongCall();
+        const std::string file = argv[2];
+        if (isFolder(file)) return wrongCall(check::shownName(file) + " is a folder, not a level");
+        return printPlan(file);
     }
     if (argc > 2 || (!first.empty() && first[0] == '-')) return wrongCall();
     const std::string dir = argc > 1 ? first : ".";

@@ -18,6 +18,7 @@
 #include "editor.h"
 #include "labyrinth_version.h"
 #include "level_list_view.h"
+#include "plan.h"
 #include "play_ending.h"
 #include "recovery.h"
 
@@ -28,6 +29,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: labyrinth-edit [--size W H] LEVELFILE   edit a level (a new file: a W x H room)\n"
     "       labyrinth-edit [DIR]                    the level list DIR/initialator.txt\n"
+    "       labyrinth-edit --import PLAN LEVELFILE  a level from a text plan (see\n"
+    "                                               labyrinth-check --plan)\n"
     "       labyrinth-edit --help | --version\n"
     "In the editor, ? shows every key.\n";
 
@@ -194,6 +197,45 @@ int editList(const std::string& folder) {
     leave();
 }
 
+// Writes the plan's level to the level file, keeping an existing file's line ends.
+int importPlan(const std::string& planPath, const std::string& levelPath) {
+    const std::string planName = console::printableText(planPath);
+    std::string plan;
+    switch (readFile(planPath, plan)) {
+        case Read::Ok:
+            break;
+        case Read::Missing:
+            std::cerr << "labyrinth-edit: no such plan: " << planName << '\n';
+            return 1;
+        default:
+            std::cerr << "labyrinth-edit: " << planName << " does not open as a file\n";
+            return 1;
+    }
+    const check::PlanRead read = check::readPlan(plan, edit::kMaxSide, edit::kMaxCells);
+    if (!read.ok) {
+        std::cerr << "labyrinth-edit: " << planName;
+        if (read.line > 0) std::cerr << ':' << read.line;
+        if (read.column > 0) std::cerr << ':' << read.column;
+        std::cerr << ": " << console::printableText(read.error) << '\n';
+        return 1;
+    }
+    std::string old;
+    bool crlf = false;
+    if (readFile(levelPath, old) == Read::Ok) crlf = edit::readLevel(old).crlf;
+    edit::Model model(read.grid, read.caption);
+    edit::makeWritable(model);
+    std::string error;
+    if (!sys::saveAtomically(levelPath, edit::writeLevel(model, crlf), error)) {
+        std::cerr << "labyrinth-edit: " << console::printableText(levelPath)
+                  << " not written: " << console::printableText(error) << '\n';
+        return 1;
+    }
+    std::cout << "wrote " << console::printableText(levelPath) << ": " << read.grid.width
+              << " x " << read.grid.height << ", start (" << read.grid.startX << ", "
+              << read.grid.startY << ")\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,6 +250,13 @@ int main(int argc, char** argv) {
         if (arg == "--version") {
             std::cout << "labyrinth-edit " << kVersion << '\n';
             return 0;
+        }
+        if (arg == "--import") {
+            if (argc != 4 || i != 1) {
+                std::cerr << kUsage;
+                return 2;
+            }
+            return importPlan(argv[2], argv[3]);
         }
         if (arg == "--size" && i + 2 < argc) {
             char* end1 = nullptr;

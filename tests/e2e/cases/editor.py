@@ -216,3 +216,31 @@ def _(run):
         check(editor.read("a.txt") == level, "the file's start is unchanged")
         editor.keys("q")
         check(editor.exit_status() == 0, "the editor's exit status")
+
+
+@case("editor: a level round-trips as a text plan through --plan and --import")
+def _(run):
+    import subprocess
+    checker = os.path.join(os.path.dirname(BIN), "labyrinth-check")
+    folder = run.folder("plan")
+    level = os.path.join(folder, "a.txt")
+    with open(level, "wb") as f:
+        f.write(b"5\r\n2\r\n0224010010\r\n0 0\r\nTwo rows\r\n")
+    plan = subprocess.run([checker, "--plan", level], capture_output=True, timeout=10)
+    check(plan.returncode == 0 and plan.stdout == b"\"Two rows\"\nS^^E.\n#..#.\n",
+          "the plan: %r %r" % (plan.stdout, plan.stderr))
+    planned = os.path.join(folder, "a.plan")
+    with open(planned, "wb") as f:
+        f.write(plan.stdout.replace(b"S^^E.", b"S^=E."))
+    back = subprocess.run([EDITOR, "--import", planned, level], capture_output=True, timeout=10)
+    check(back.returncode == 0, "import: %r" % back.stderr)
+    with open(level, "rb") as f:
+        written = f.read()
+    check(written == b"5\r\n2\r\n0234010010\r\n0 0\r\nTwo rows\r\n",
+          "the level written, its line ends kept: %r" % written)
+    with open(planned, "wb") as f:
+        f.write(b"S.E\n.x.\n")
+    refused = subprocess.run([EDITOR, "--import", planned, level], capture_output=True,
+                             timeout=10)
+    check(refused.returncode == 1 and b"a.plan:2:2: 'x' is no plan character" in refused.stderr,
+          "the refusal: %r" % refused.stderr)
