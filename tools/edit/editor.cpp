@@ -20,6 +20,12 @@ namespace {
 constexpr std::size_t kCaptionTyping = 78;
 constexpr std::size_t kSizeTyping = 12;
 
+std::string bytesText(std::size_t bytes) {
+    if (bytes >= (std::size_t{1} << 20)) return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= 1024) return std::to_string(bytes >> 10) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
 bool isTileDigit(int code) {
     for (std::int32_t t : kPalette)
         if (code == '0' + t) return true;
@@ -60,6 +66,7 @@ void Editor::offerRecovery(const std::string& recoveredText) {
 }
 
 void Editor::handleKey(int code) {
+    said_ = false;
     if (code == keys::kPrefixKeypad || code == keys::kPrefixExtended) {
         const int second = console::readKey();
         if (code == keys::kPrefixKeypad && second == keys::kMouse) {
@@ -78,7 +85,19 @@ void Editor::handleKey(int code) {
     } else {
         key(code);
     }
+    sayDroppedHistory();
     verdict_.update(model_);
+}
+
+void Editor::sayDroppedHistory() {
+    const std::size_t dropped = model_.takeDropped();
+    if (dropped == 0) return;
+    // After what this key said, or instead of an older message.
+    if (!said_) message_.clear();
+    message_ += std::string(message_.empty() ? "" : "; ") + "the oldest " +
+                (dropped == 1 ? std::string("undo step was") :
+                                std::to_string(dropped) + " undo steps were") +
+                " dropped: the history keeps " + bytesText(model_.historyBudget());
 }
 
 void Editor::idle() {
@@ -475,6 +494,7 @@ void Editor::mouse() {
     } else if (what == console::kMouseRelease) {
         endDrawing();
     }
+    sayDroppedHistory();
     verdict_.update(model_);
 }
 

@@ -80,9 +80,13 @@ private:
     void restoreKey(int code);
     void transform(int code);
     void sayNothingDone(int code);
+    void sayDroppedHistory();
     void quit();
     void mouse();
-    void say(std::string text) { message_ = std::move(text); }
+    void say(std::string text) {
+        message_ = std::move(text);
+        said_ = true;
+    }
 
     void drawPlan();
     void drawGame();
@@ -112,6 +116,7 @@ private:
     Clip clip_;
     bool showPath_ = false;
     std::string message_;
+    bool said_ = false;  // the key being handled has said something
     std::vector<std::string> notes_;  // how the game reads the file differently from its text
     bool done_ = false;
 

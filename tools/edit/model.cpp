@@ -76,7 +76,7 @@ std::int32_t& Model::at(std::int32_t x, std::int32_t y) {
 }
 
 std::uint64_t Model::state() const {
-    return undone_ < history_.size() ? history_[history_.size() - 1 - undone_].id : 0;
+    return undone_ < history_.size() ? history_[history_.size() - 1 - undone_].id : baseState_;
 }
 
 void Model::openStep(check::Square where) {
@@ -91,24 +91,70 @@ void Model::openStep(check::Square where) {
 bool Model::closeStep() {
     if (!stepOpen_ || strokeDepth_ > 0) return false;
     stepOpen_ = false;
-    const bool changed = !pending_.cells.empty() || pending_.resized ||
+    // The changes as runs: each cell once, with the type it had before the step's first change
+    // and the one it holds now (a stroke may set a cell twice).
+    std::stable_sort(touched_.begin(), touched_.end(),
+                     [](const Touch& a, const Touch& b) { return a.index < b.index; });
+    for (std::size_t i = 0; i < touched_.size();) {
+        const Touch t = touched_[i];
+        while (i < touched_.size() && touched_[i].index == t.index) ++i;
+        const std::int32_t after = grid_.types[t.index];
+        if (after == t.before) continue;
+        if (!pending_.runs.empty()) {
+            Run& last = pending_.runs.back();
+            if (last.index + last.length == t.index && last.before == t.before &&
+                last.after == after) {
+                ++last.length;
+                continue;
+            }
+        }
+        pending_.runs.push_back({t.index, 1, t.before, after});
+    }
+    touched_.clear();
+    touched_.shrink_to_fit();
+    pending_.runs.shrink_to_fit();
+    const bool changed = !pending_.runs.empty() || pending_.resized ||
                          pending_.startBefore != pending_.startAfter ||
                          pending_.captionBefore != pending_.captionAfter;
     if (!changed) return false;
     // A new change ends the redo branch.
-    history_.resize(history_.size() - undone_);
-    undone_ = 0;
+    for (; undone_ > 0; --undone_) {
+        historyBytes_ -= bytesOf(history_.back());
+        history_.pop_back();
+    }
     pending_.id = nextId_++;
+    historyBytes_ += bytesOf(pending_);
     history_.push_back(std::move(pending_));
     pending_ = Step{};
+    keepWithinBudget();
     return true;
+}
+
+std::size_t Model::bytesOf(const Step& step) {
+    return sizeof(Step) + step.runs.capacity() * sizeof(Run) + step.captionBefore.capacity() +
+           step.captionAfter.capacity() +
+           (step.gridBefore.types.capacity() + step.gridAfter.types.capacity()) *
+               sizeof(std::int32_t);
+}
+
+void Model::keepWithinBudget() {
+    // The newest step stays, whatever it costs: it is the one the author expects to undo.
+    std::size_t drop = 0;
+    while (historyBytes_ > budget_ && drop + 1 < history_.size() - undone_)
+        historyBytes_ -= bytesOf(history_[drop++]);
+    if (drop == 0) return;
+    baseState_ = history_[drop - 1].id;
+    history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(drop));
+    dropped_ += drop;
 }
 
 void Model::record(std::int32_t x, std::int32_t y, std::int32_t type) {
     std::int32_t& cell = at(x, y);
     if (cell == type) return;
-    pending_.cells.push_back(
-        {static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_.width) + x, cell, type});
+    touched_.push_back(
+        {static_cast<std::uint32_t>(
+             static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_.width) + x),
+         cell});
     cell = type;
     ++revision_;
 }
@@ -249,11 +295,9 @@ bool Model::resize(std::int32_t width, std::int32_t height) {
 void Model::apply(const Step& step, bool forward) {
     if (step.resized) {
         grid_ = forward ? step.gridAfter : step.gridBefore;
-    } else if (forward) {
-        for (const CellChange& c : step.cells) grid_.types[c.index] = c.after;
     } else {
-        for (auto c = step.cells.rbegin(); c != step.cells.rend(); ++c)
-            grid_.types[c->index] = c->before;
+        for (const Run& r : step.runs)
+            std::fill_n(grid_.types.begin() + r.index, r.length, forward ? r.after : r.before);
     }
     const check::Square s = forward ? step.startAfter : step.startBefore;
     grid_.startX = s.x;

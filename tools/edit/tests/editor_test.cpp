@@ -659,6 +659,19 @@ TEST_F(EditorTest, TheVerdictSaysWhenTheLeastHitPointsTakeAMedkitTheBestPathSkip
     EXPECT_TRUE(onScreen("needs 16 hp; best path")) << screenDump();
 }
 
+TEST_F(EditorTest, DroppingTheOldestUndoStepsIsSaidOnScreen) {
+    Editor e = fresh();
+    e.model().setHistoryBudget(4 * 1024);
+    bool said = false;
+    for (int i = 0; i < 200 && !said; ++i) {
+        press(e, {i % 2 == 0 ? '2' : '3'});
+        said = onScreen("undo step was dropped: the history keeps 4 KB") ||
+               onScreen("undo steps were dropped: the history keeps 4 KB");
+    }
+    EXPECT_TRUE(said) << screenDump();
+    EXPECT_LE(e.model().historyBytes(), 4u * 1024u);
+}
+
 TEST(PlayTestEnding, HowTheGameEndedInWords) {
     struct Case {
         int code;
