@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "check.h"
+#include "judgement.h"
 #include "level/level.h"
 #include "level/tile.h"
 #include "text_util.h"
@@ -215,23 +216,29 @@ private:
 
     void playability(LevelResult& result, const Location& mapAt) {
         const Grid& g = result.grid;
-        result.play = analyse(g);
+        const Judgement judgement = judge(g);
+        result.play = judgement.play;
         const Playability& p = result.play;
-        if (!p.hasExit) {
-            report_.error(mapAt, "the level has no exit (code " + std::to_string(Exit) +
-                                     "): it cannot be finished");
-            return;
-        }
-        if (!p.reachable) {
-            report_.error(result.start, "no exit can be reached from the start " +
-                                            square(g.startX, g.startY) + ": walls close every way");
-            return;
-        }
         const std::string most = std::to_string(Player::kMaxHp);
-        if (p.leastHp > Player::kMaxHp) {
-            report_.error(result.start, "the exit cannot be reached alive: every way needs over " +
-                                            most + " hit points");
-            return;
+        switch (judgement.outcome) {
+            case Outcome::NoCells:
+                return;
+            case Outcome::NoExit:
+                report_.error(mapAt, "the level has no exit (code " + std::to_string(Exit) +
+                                         "): it cannot be finished");
+                return;
+            case Outcome::NoWay:
+                report_.error(result.start, "no exit can be reached from the start " +
+                                                square(g.startX, g.startY) +
+                                                ": walls close every way");
+                return;
+            case Outcome::NotAlive:
+                report_.error(result.start,
+                              "the exit cannot be reached alive: every way needs over " + most +
+                                  " hit points");
+                return;
+            case Outcome::Finishable:
+                break;
         }
         if (p.exact) {
             report_.note(result.start, "a player must arrive with at least " +

@@ -11,6 +11,7 @@
 #include "system/input_file.h"
 #include "level/level_list.h"
 #include "level/text_reader.h"
+#include "judgement.h"
 #include "level_io.h"
 #include "line_prompt.h"
 #include "text_util.h"
@@ -124,20 +125,26 @@ LevelListView::Facts& LevelListView::factsOf(const std::string& path,
     const check::Grid& g = loaded->model.grid();
     if (loaded->tooLarge) {
         facts.verdict = "too large to analyse";
-    } else if (g.types.empty()) {
-        facts.verdict = "no cells: cannot be finished";
     } else {
-        const check::Playability play = check::analyse(g);
-        if (!play.hasExit) {
-            facts.verdict = "no exit";
-        } else if (!play.reachable) {
-            facts.verdict = "no exit can be reached";
-        } else if (play.leastHp > check::kMaxHp) {
-            facts.verdict = "the exit cannot be reached alive";
-        } else {
-            facts.playable = true;
-            facts.leastHp = play.leastHp;
-            facts.verdict = "needs " + std::to_string(play.leastHp) + " hp";
+        const check::Judgement j = check::judge(g);
+        switch (j.outcome) {
+            case check::Outcome::NoCells:
+                facts.verdict = "no cells: cannot be finished";
+                break;
+            case check::Outcome::NoExit:
+                facts.verdict = "no exit";
+                break;
+            case check::Outcome::NoWay:
+                facts.verdict = "no exit can be reached";
+                break;
+            case check::Outcome::NotAlive:
+                facts.verdict = "the exit cannot be reached alive";
+                break;
+            case check::Outcome::Finishable:
+                facts.playable = true;
+                facts.leastHp = j.play.leastHp;
+                facts.verdict = "needs " + std::to_string(j.play.leastHp) + " hp";
+                break;
         }
     }
     return facts;

@@ -672,6 +672,89 @@ TEST_F(EditorTest, DroppingTheOldestUndoStepsIsSaidOnScreen) {
     EXPECT_LE(e.model().historyBytes(), 4u * 1024u);
 }
 
+TEST_F(EditorTest, AnOlderAnalysisFinishingLateNeverReplacesANewerVerdict) {
+    edit::Loaded loaded;
+    loaded.model = edit::Model::fresh(300, 300);
+    Editor e("big.txt", std::move(loaded), true);
+    e.idleInBackground();  // the 300 x 300 room, analysed beside the editor
+    ASSERT_TRUE(e.verdict().analysing());
+    // Resized to a small level, analysed at once: its exit is cut away.
+    press(e, {'r'});
+    typeText(e, "10 5");
+    press(e, {13});
+    ASSERT_EQ(e.model().width(), 10);
+    ASSERT_FALSE(e.verdict().stale(e.model()));
+    while (e.verdict().analysing()) e.poll();
+    e.draw();
+    EXPECT_FALSE(e.verdict().stale(e.model()));
+    EXPECT_TRUE(onScreen("error: no exit")) << screenDump();
+}
+
+// Wherever the cursor was, a resize, its undo and its redo leave it on the map.
+TEST_F(EditorTest, TheCursorStaysOnTheMapThroughResizes) {
+    struct Case {
+        std::int32_t x, y;  // the cursor before
+        const char* size;
+        check::Square after;
+    } cases[] = {
+        {14, 6, "5 3", {4, 2}},
+        {15, 7, "1 1", {0, 0}},
+        {3, 2, "30 20", {3, 2}},
+        {15, 0, "4 9", {3, 0}},
+        {0, 7, "9 4", {0, 3}},
+    };
+    for (const Case& c : cases) {
+        testconsole::reset();
+        Editor e = fresh();
+        arrow(e, kLeft, 5);
+        arrow(e, kUp, 5);
+        arrow(e, kRight, c.x);
+        arrow(e, kDown, c.y);
+        ASSERT_EQ(e.cursor(), (check::Square{c.x, c.y}));
+        press(e, {'r'});
+        typeText(e, c.size);
+        press(e, {13});
+        EXPECT_EQ(e.cursor(), c.after) << c.size;
+        for (int k : {'u', 'U', 'u'}) {
+            press(e, {k});
+            EXPECT_TRUE(e.model().inside(e.cursor().x, e.cursor().y))
+                << c.size << " after " << static_cast<char>(k) << ": (" << e.cursor().x << ", "
+                << e.cursor().y << ")";
+        }
+        // The cursor's square is drawn, and moving from it works.
+        arrow(e, kRight);
+        EXPECT_TRUE(e.model().inside(e.cursor().x, e.cursor().y));
+    }
+}
+
+// Every file the editor writes keeps the line ends of the file it replaces, and a saved file
+// keeps its permissions.
+TEST_F(EditorTest, EveryFileWrittenKeepsItsLineEndsAndModes) {
+    struct Case {
+        const char* name;
+        const char* ends;
+    } cases[] = {{"lf.txt", "\n"}, {"crlf.txt", "\r\n"}};
+    for (const Case& c : cases) {
+        testconsole::reset();
+        const std::string end = c.ends;
+        const std::string file = "3" + end + "1" + end + "140" + end + "0 0" + end + "x" + end;
+        Editor e = open(c.name, file);
+        std::filesystem::permissions(dir.path() / c.name, std::filesystem::perms(0640));
+        press(e, {'2'});
+        // The recovery file first, as a hang-up writes it.
+        edit::armRecovery(&e);
+        ASSERT_TRUE(edit::writeRecovery(e, "recovery-writing"));
+        edit::armRecovery(nullptr);
+        const std::string changed = "3" + end + "1" + end + "240" + end + "0 0" + end + "x" + end;
+        EXPECT_EQ(readAll(dir.path() / (std::string(c.name) + ".recovery")), changed) << c.name;
+        press(e, {'w'});
+        EXPECT_EQ(readAll(dir.path() / c.name), changed) << c.name;
+        EXPECT_EQ(std::filesystem::status(dir.path() / c.name).permissions(),
+                  std::filesystem::perms(0640))
+            << c.name;
+    }
+}
+
 TEST(PlayTestEnding, HowTheGameEndedInWords) {
     struct Case {
         int code;
