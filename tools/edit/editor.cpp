@@ -379,21 +379,21 @@ void Editor::promptKey(int code) {
             prompt_ = Prompt::None;
             return;
         case Prompt::QuitUnsaved:
-            if (code == 'y' || code == 'Y') {
+            if (answerOf(code) == Answer::Yes) {
                 prompt_ = Prompt::None;
                 quitAfterSave_ = true;
                 if (!save()) quitAfterSave_ = prompt_ == Prompt::OverwriteChanged;
-            } else if (code == 'n' || code == 'N') {
+            } else if (answerOf(code) == Answer::No) {
                 done_ = true;
-            } else if (code == keys::kEscape) {
+            } else if (answerOf(code) == Answer::Back) {
                 prompt_ = Prompt::None;
             }
             return;
         case Prompt::OverwriteChanged:
-            if (code == 'y' || code == 'Y') {
+            if (answerOf(code) == Answer::Yes) {
                 prompt_ = Prompt::None;
                 save(true);
-            } else if (code == 'n' || code == 'N' || code == keys::kEscape) {
+            } else if (answerOf(code) == Answer::No || answerOf(code) == Answer::Back) {
                 prompt_ = Prompt::None;
                 quitAfterSave_ = false;
                 say("not saved: the file on disk is left as it is");
@@ -449,7 +449,8 @@ void Editor::promptKey(int code) {
 }
 
 void Editor::restoreKey(int code) {
-    if (code == 'y' || code == 'Y') {
+    const Answer answer = answerOf(code);
+    if (answer == Answer::Yes) {
         Loaded restored = readLevel(recovered_);
         if (!restored.tooLarge) {
             model_ = std::move(restored.model);
@@ -458,12 +459,12 @@ void Editor::restoreKey(int code) {
             cursor_ = model_.inside(s.x, s.y) ? s : check::Square{0, 0};
             say("restored the unsaved level from " + recoveryPath_ + ": w saves it");
         }
-    } else if (code == 'd' || code == 'D') {
+    } else if (answer == Answer::Discard) {
         if (sys::removeFile(recoveryPath_))
             say("discarded " + recoveryPath_);
         else
             say("could not remove " + recoveryPath_);
-    } else if (code == 'n' || code == 'N' || code == keys::kEscape) {
+    } else if (answer == Answer::No || answer == Answer::Back) {
         say("kept " + recoveryPath_ + " until the next save, or d at its next offer discards it");
     } else {
         return;

@@ -249,22 +249,8 @@ void Editor::drawGame() {
     const std::int32_t right = std::min(viewRight_, g.width - 1);
     const std::int32_t bottom = std::min(viewBottom_, g.height - 1);
     Level window;
-    if (!g.types.empty() && right >= left && bottom >= top) {
-        window.width = right - left + 1;
-        window.height = bottom - top + 1;
-        window.tileCount = std::int64_t{window.width} * window.height;
-        window.tiles.reset(new Tile[static_cast<std::size_t>(window.tileCount)]);
-        for (std::int32_t y = top; y <= bottom; ++y)
-            for (std::int32_t x = left; x <= right; ++x) {
-                Tile& tile =
-                    window.tiles[static_cast<std::size_t>(y - top) * window.width + (x - left)];
-                tile.setType(g.type(x, y));
-                tile.setSolid(g.type(x, y) == Wall);
-            }
-    } else {
-        window.width = 0;
-        window.height = 0;
-    }
+    window.holdWindow(g.types.empty() ? nullptr : g.types.data(), g.width, left, top, right,
+                      bottom);
     window.viewLeft = viewLeft_ - left;
     window.viewRight = viewRight_ - left;
     window.viewTop = viewTop_ - top;

@@ -339,17 +339,18 @@ void LevelListView::playFromSelected() {
 }
 
 void LevelListView::promptKey(int code) {
+    const Answer answer = answerOf(code);
     if (prompt_ == Prompt::Restore) {
-        if (code == 'y' || code == 'Y') {
+        if (answer == Answer::Yes) {
             entries_ = entriesOf(recovered_);
             selected_ = 0;
             modified_ = true;
             message_ = "restored the unsaved level list from " + recoveryPath_ + ": w writes it";
             refresh();
-        } else if (code == 'd' || code == 'D') {
+        } else if (answer == Answer::Discard) {
             message_ = sys::removeFile(recoveryPath_) ? "discarded " + recoveryPath_
                                                       : "could not remove " + recoveryPath_;
-        } else if (code == 'n' || code == 'N' || code == keys::kEscape) {
+        } else if (answer == Answer::No || answer == Answer::Back) {
             message_ = "kept " + recoveryPath_ +
                        " until the list is written, or d at its next offer discards it";
         } else {
@@ -364,12 +365,12 @@ void LevelListView::promptKey(int code) {
         return;
     }
     if (prompt_ == Prompt::QuitUnsaved) {
-        if (code == 'y' || code == 'Y') {
+        if (answer == Answer::Yes) {
             prompt_ = Prompt::None;
             if (save()) done_ = true;
-        } else if (code == 'n' || code == 'N') {
+        } else if (answer == Answer::No) {
             done_ = true;
-        } else if (code == keys::kEscape) {
+        } else if (answer == Answer::Back) {
             prompt_ = Prompt::None;
         }
         return;
