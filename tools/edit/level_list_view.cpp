@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 
 #include "console/console.h"
 #include "console/editor_input.h"
 #include "console/keys.h"
 #include "system/input_file.h"
 #include "level/level_list.h"
-#include "level/text_reader.h"
 #include "judgement.h"
 #include "level_io.h"
 #include "line_prompt.h"
@@ -61,20 +59,6 @@ std::string refuseName(const std::string& name) {
     return {};
 }
 
-// The names of a counted level list, read as the game reads them.
-std::vector<ListEntry> entriesOf(const std::string& bytes) {
-    std::istringstream in(bytes);
-    TextReader reader(in);
-    const LevelList list = readLevelList(reader);
-    std::vector<ListEntry> entries;
-    for (std::int32_t i = 0; i < list.count; ++i) {
-        ListEntry entry;
-        entry.name = list.names[i].text;
-        entries.push_back(std::move(entry));
-    }
-    return entries;
-}
-
 LevelListView::LevelListView(std::string folder)
     : folder_(std::move(folder)), recoveryPath_(listPath() + ".recovery") {
     bool opened = false;
@@ -87,9 +71,7 @@ LevelListView::LevelListView(std::string folder)
         message_ =
             "no level list here yet: a adds a level, w writes " + std::string(kLevelListFile);
     } else {
-        const std::size_t lf = bytes.find('\n');
-        crlf_ = lf != std::string::npos && lf > 0 && bytes[lf - 1] == '\r';
-        entries_ = entriesOf(bytes);
+        list_ = LevelListData(bytes);
         message_ = "Enter opens a level; ? for the keys";
     }
     bool recovered = false;
@@ -171,7 +153,7 @@ int LevelListView::hpOutOf(const std::string& path, Facts& facts, int hpIn,
 void LevelListView::refresh() {
     int hp = check::kMaxHp;
     bool chain = true;
-    for (ListEntry& entry : entries_) {
+    for (ListEntry& entry : list_.entries()) {
         entry.playable = false;
         entry.hpIn = chain ? hp : 0;
         entry.hpOut = 0;
@@ -208,15 +190,12 @@ bool LevelListView::save() {
         message_ = "not written: the level list changed on disk since it was read";
         return false;
     }
-    const char* end = crlf_ ? "\r\n" : "\n";
-    std::string out = std::to_string(entries_.size()) + end;
-    for (const ListEntry& e : entries_) out += e.name + end;
-    if (!sys::saveAtomically(listPath(), out, error)) {
+    if (!sys::saveAtomically(listPath(), list_.text(), error)) {
         message_ = "not written: " + error;
         return false;
     }
     stamp_ = sys::fileStamp(listPath());
-    modified_ = false;
+    list_.markWritten();
     // The recovery file is older than what is now written.
     if (sys::fileStamp(recoveryPath_).exists) sys::removeFile(recoveryPath_);
     message_ = "wrote " + listPath();
@@ -232,8 +211,8 @@ void LevelListView::handleKey(int code) {
             for (int i = 0; i < 3; ++i) console::readKey();
             return;
         }
-        if (second == keys::kUp && selected_ > 0) --selected_;
-        if (second == keys::kDown && selected_ + 1 < entries_.size()) ++selected_;
+        if (second == keys::kUp) list_.selectUp();
+        if (second == keys::kDown) list_.selectDown();
         return;
     }
     if (prompt_ != Prompt::None) return promptKey(code);
@@ -243,17 +222,15 @@ void LevelListView::handleKey(int code) {
 void LevelListView::key(int code) {
     switch (code) {
         case keys::kEnter:
-            if (entries_.empty()) return;
-            if (!refuseName(entries_[selected_].name).empty()) {
-                message_ = refuseName(entries_[selected_].name);
+            if (list_.empty()) return;
+            if (!refuseName(list_.current().name).empty()) {
+                message_ = refuseName(list_.current().name);
                 return;
             }
             if (openLevel) {
                 const std::string error =
-                    openLevel((std::filesystem::path(folder_) / entries_[selected_].name)
-                                  .lexically_normal()
-                                  .string());
-                message_ = error.empty() ? "back from " + entries_[selected_].name : error;
+                    openLevel(levelPath(list_.current().name));
+                message_ = error.empty() ? "back from " + list_.current().name : error;
             }
             refresh();
             return;
@@ -262,23 +239,18 @@ void LevelListView::key(int code) {
             line_.clear();
             return;
         case 'x':
-            if (entries_.empty()) return;
-            message_ = "removed " + entries_[selected_].name + " from the list (the file stays)";
-            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(selected_));
-            if (selected_ > 0 && selected_ >= entries_.size()) --selected_;
-            modified_ = true;
+            if (list_.empty()) return;
+            message_ = "removed " + list_.current().name + " from the list (the file stays)";
+            list_.removeSelected();
             refresh();
             return;
         case '[':
         case ']': {
-            const bool up = code == '[';
-            if (entries_.size() < 2 || (up && selected_ == 0) ||
-                (!up && selected_ + 1 >= entries_.size()))
+            if (!list_.moveSelected(code == '[')) {
+                if (!list_.empty())
+                    message_ = code == '[' ? "the first level already" : "the last level already";
                 return;
-            const std::size_t other = up ? selected_ - 1 : selected_ + 1;
-            std::swap(entries_[selected_], entries_[other]);
-            selected_ = other;
-            modified_ = true;
+            }
             refresh();
             return;
         }
@@ -292,7 +264,7 @@ void LevelListView::key(int code) {
             prompt_ = Prompt::Help;
             return;
         case 'q':
-            if (modified_) {
+            if (list_.modified()) {
                 prompt_ = Prompt::QuitUnsaved;
                 return;
             }
@@ -313,7 +285,7 @@ std::string LevelListView::levelPath(const std::string& name) const {
 }
 
 void LevelListView::playFromSelected() {
-    if (entries_.empty()) {
+    if (list_.empty()) {
         message_ = "no levels to play: a adds one";
         return;
     }
@@ -324,27 +296,26 @@ void LevelListView::playFromSelected() {
     // The game always starts at the first level of its list: a list of its own that starts at
     // the selected level plays from there.
     std::vector<std::string> texts;
-    for (std::size_t i = selected_; i < entries_.size(); ++i) {
+    const std::vector<ListEntry>& entries = list_.entries();
+    for (std::size_t i = list_.selected(); i < entries.size(); ++i) {
         std::string bytes;
-        if (entries_[i].name.empty() || readFile(levelPath(entries_[i].name), bytes) != Read::Ok) {
-            message_ = "not played: " + (entries_[i].name.empty() ? std::string("a level with no name")
-                                                                : entries_[i].name) +
+        if (entries[i].name.empty() || readFile(levelPath(entries[i].name), bytes) != Read::Ok) {
+            message_ = "not played: " + (entries[i].name.empty() ? std::string("a level with no name")
+                                                               : entries[i].name) +
                        " does not open";
             return;
         }
         texts.push_back(std::move(bytes));
     }
-    message_ = playTest(texts) + " (from level " + std::to_string(selected_ + 1) + ", " +
-               entries_[selected_].name + ")";
+    message_ = playTest(texts) + " (from level " + std::to_string(list_.selected() + 1) + ", " +
+               list_.current().name + ")";
 }
 
 void LevelListView::promptKey(int code) {
     const Answer answer = answerOf(code);
     if (prompt_ == Prompt::Restore) {
         if (answer == Answer::Yes) {
-            entries_ = entriesOf(recovered_);
-            selected_ = 0;
-            modified_ = true;
+            list_.replaceWith(recovered_);
             message_ = "restored the unsaved level list from " + recoveryPath_ + ": w writes it";
             refresh();
         } else if (answer == Answer::Discard) {
@@ -429,12 +400,7 @@ void LevelListView::addLevel(const std::string& typed) {
                    : std::string(" (a new file is made on its first save)");
     }
     prompt_ = Prompt::None;
-    const std::size_t at = entries_.empty() ? 0 : selected_ + 1;
-    ListEntry entry;
-    entry.name = name;
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
-    selected_ = at;
-    modified_ = true;
+    list_.insertAfterSelected(name);
     message_ = "added " + name + ": Enter opens it" + note;
     refresh();
 }
@@ -472,12 +438,13 @@ void LevelListView::draw() {
     if (prompt_ == Prompt::Help) return drawHelp();
     text(0, 0, kTitle, std::string(console::kColumns, ' '));
     text(0, 0, kTitle,
-         listPath() + (modified_ ? " *" : "") + "  " +
-             check::plural(static_cast<std::int64_t>(entries_.size()), "level", "levels"));
+         listPath() + (list_.modified() ? " *" : "") + "  " +
+             check::plural(static_cast<std::int64_t>(list_.size()), "level", "levels"));
     text(0, 1, kText, "  #  file               verdict                              hp in  out");
-    const std::size_t first = selected_ >= kListRows ? selected_ - kListRows + 1 : 0;
-    for (std::size_t i = first; i < entries_.size() && i < first + kListRows; ++i) {
-        const ListEntry& e = entries_[i];
+    const std::size_t selected = list_.selected();
+    const std::size_t first = selected >= kListRows ? selected - kListRows + 1 : 0;
+    for (std::size_t i = first; i < list_.size() && i < first + kListRows; ++i) {
+        const ListEntry& e = list_.entries()[i];
         const int row = kListTop + static_cast<int>(i - first);
         std::string number = std::to_string(i + 1);
         number.insert(0, number.size() < 3 ? 3 - number.size() : 0, ' ');
@@ -485,13 +452,13 @@ void LevelListView::draw() {
         name.resize(19, ' ');
         std::string verdict = e.verdict.substr(0, 36);
         verdict.resize(37, ' ');
-        const std::uint16_t attribute = i == selected_ ? kSelected : kText;
+        const std::uint16_t attribute = i == selected ? kSelected : kText;
         text(0, row, attribute, number + "  " + name);
-        text(24, row, i == selected_ ? kSelected : (e.playable ? kGood : kError), verdict);
+        text(24, row, i == selected ? kSelected : (e.playable ? kGood : kError), verdict);
         if (e.playable && e.hpOut > 0)
             text(61, row, attribute, std::to_string(e.hpIn) + " -> " + std::to_string(e.hpOut));
     }
-    if (entries_.size() < 3) text(0, 21, kWarning, passwordNote(entries_.size()));
+    if (list_.size() < 3) text(0, 21, kWarning, passwordNote(list_.size()));
     text(0, 22, kText,
          "Enter open  a add  x remove  [ ] move  p play from here  w write  ? keys  q quit");
     if (prompt_ == Prompt::Name)

@@ -11,16 +11,9 @@
 
 #include "system/files.h"
 #include "level_io.h"
+#include "level_list_data.h"
 
 namespace edit {
-
-struct ListEntry {
-    std::string name;
-    std::string verdict;  // what the checker's analysis says of the level
-    bool playable = false;
-    int hpIn = 0;   // a fresh player on the best paths of the levels before arrives with this
-    int hpOut = 0;  // and leaves with this
-};
 
 class LevelListView {
 public:
@@ -38,11 +31,11 @@ public:
     // program; the tests set a stand-in.
     std::function<std::string(const std::vector<std::string>& levelTexts)> playTest;
 
-    const std::vector<ListEntry>& entries() const { return entries_; }
-    std::size_t selected() const { return selected_; }
+    const std::vector<ListEntry>& entries() const { return list_.entries(); }
+    std::size_t selected() const { return list_.selected(); }
     const std::string& message() const { return message_; }
-    bool modified() const { return modified_; }
-    bool crlf() const { return crlf_; }
+    bool modified() const { return list_.modified(); }
+    bool crlf() const { return list_.crlf(); }
     // Where the unsaved list goes when a signal ends the editor (recovery.h).
     const std::string& recoveryPath() const { return recoveryPath_; }
     bool save();
@@ -76,11 +69,8 @@ private:
     std::string folder_;
     std::string recoveryPath_;
     std::string recovered_;  // the recovery file's list, while its offer stands
-    std::vector<ListEntry> entries_;
-    std::size_t selected_ = 0;
-    bool crlf_ = false;
+    LevelListData list_;
     bool unreadable_ = false;  // something is there that is no regular file: never replaced
-    bool modified_ = false;
     bool done_ = false;
     sys::FileStamp stamp_;
     std::map<std::string, Facts> facts_;  // by the level file's path
