@@ -228,6 +228,13 @@ TEST(ModelHistory, UndoAndRedoWalkTheHistoryAsItWasMade) {
              m.redo();
          },
          "0222\n", "0000\n", false},
+        {"redo replays a paste of different tiles side by side",
+         [](Model& m) {
+             m.paste(edit::Clip{3, 1, {Wall, Flame, Flame}}, 1, 0);
+             m.undo();
+             m.redo();
+         },
+         "0122\n", "0000\n", false},
         {"undo then a change of nothing keeps the redo branch",
          [](Model& m) {
              m.set(3, 0, Exit);
