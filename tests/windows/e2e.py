@@ -274,6 +274,14 @@ def editor_paints_and_saves(run):
         saved = f.read()
     expect(saved.startswith(b"16\n8\n11111111111111111020"), f"the saved level {saved[:40]!r}",
            editor)
+    # The keys that choose and turn without painting: nothing to save after them.
+    for keys, said in ((("t", "6"), "tile in use: medkit"),
+                       (("e",), "tile in use: flame (from the cursor)"),
+                       (("m", "Right", "y"), "copied 2 x 1"),
+                       (("Z",), "turned a quarter turn clockwise (1 x 2)"),
+                       (("5",), "5 does nothing")):
+        editor.keys(*keys)
+        editor.wait(lambda s, said=said: said in s.text(24), said, TIMEOUT)
     editor.keys("q")
     run.poll(lambda: os.path.exists(rc_file), "the editor to end", TIMEOUT, editor.dump)
     with open(rc_file) as f:

@@ -95,8 +95,8 @@ void Editor::sayDroppedHistory() {
     // After what this key said, or instead of an older message.
     if (!said_) message_.clear();
     message_ += std::string(message_.empty() ? "" : "; ") + "the oldest " +
-                (dropped == 1 ? std::string("undo step was") :
-                                std::to_string(dropped) + " undo steps were") +
+                (dropped == 1 ? std::string("undo step was")
+                              : std::to_string(dropped) + " undo steps were") +
                 " dropped: the history keeps " + bytesText(model_.historyBudget());
 }
 
@@ -312,8 +312,7 @@ void Editor::sayNothingDone(int code) {
     else
         name = "that key";
     if (code == '0' + PlayerMark)
-        return say("5 does nothing: the player mark (code 5) is not a tile the editor puts; "
-                   "? lists the keys");
+        return say("5 does nothing: the player mark is no tile the editor puts; ? lists the keys");
     say(name + " does nothing here: ? lists the keys");
 }
 

@@ -755,6 +755,45 @@ TEST_F(EditorTest, EveryFileWrittenKeepsItsLineEndsAndModes) {
     }
 }
 
+TEST_F(EditorTest, TheCursorKeysReachEveryEdgeOfABigMap) {
+    struct Case {
+        std::vector<int> keys;  // each after the prefix 224
+        check::Square after;    // from (1, 1) on a 100 x 50 map
+    } cases[] = {
+        {{79}, {99, 1}},           // End
+        {{79, 71}, {0, 1}},        // End, Home
+        {{81}, {1, 20}},           // PgDn: the plan's 19 rows
+        {{81, 81, 81}, {1, 49}},   // to the last row, no further
+        {{81, 73}, {1, 1}},        // PgDn, PgUp
+        {{73}, {1, 0}},            // PgUp stops at the top
+        {{kLeft, kLeft}, {0, 1}},  // the left edge
+    };
+    for (const Case& c : cases) {
+        testconsole::reset();
+        edit::Loaded loaded;
+        loaded.model = edit::Model::fresh(100, 50);
+        Editor e("big.txt", std::move(loaded), true);
+        for (int k : c.keys) press(e, {224, k});
+        EXPECT_EQ(e.cursor(), c.after) << c.keys.size() << " keys, first " << c.keys.front();
+    }
+}
+
+TEST_F(EditorTest, TheGameViewDrawsItsLastColumnAndRow) {
+    Editor e = fresh();
+    // Walls on the view's last column (11) and last row (6, the view being rows -1 to 6).
+    arrow(e, kRight, 10);
+    press(e, {'1'});
+    arrow(e, kLeft, 10);
+    arrow(e, kDown, 5);
+    press(e, {'1'});
+    arrow(e, kUp, 5);
+    arrow(e, kRight);
+    press(e, {9});
+    // Tile (11, 1) from console column 33, row 6; tile (1, 6) from column 3, row 21.
+    EXPECT_EQ(testconsole::screen().cell(33, 6).attribute, 119) << screenDump();
+    EXPECT_EQ(testconsole::screen().cell(3, 21).attribute, 119) << screenDump();
+}
+
 TEST(PlayTestEnding, HowTheGameEndedInWords) {
     struct Case {
         int code;
