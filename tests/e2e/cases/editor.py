@@ -244,3 +244,30 @@ def _(run):
                              timeout=10)
     check(refused.returncode == 1 and b"a.plan:2:2: 'x' is no plan character" in refused.stderr,
           "the refusal: %r" % refused.stderr)
+
+
+@case("editor: the list view plays the list from the selected level; Ctrl-C is said as such")
+def _(run):
+    files = {"initialator.txt": b"2\na.txt\nc.txt\n", "a.txt": b"5\n1\n02240\n0 0\nA\n",
+             "c.txt": b"3\n1\n040\n0 0\nC\n"}
+    with Program(run, files, edit=".") as lister:
+        lister.wait(lambda s: "2 levels" in s.line(0) and s.line(3).strip(), "the level list")
+        lister.keys("Down", "p")
+        lister.wait_text(0, 0, PROMPT)
+        lister.keys("Enter")
+        lister.wait(level_drawn, "level c.txt in the game", 12)
+        lister.keys("Right")  # c.txt's exit: a list that began at a.txt would burn here
+        lister.wait(lambda s: any(PAUSE.rstrip() in s.line(r) for r in range(ROWS)),
+                    "the YOU WIN banner's pause")
+        lister.keys("Space")
+        lister.wait(lambda s: "reached the exit (from level 2, c.txt)" in s.line(24),
+                    "the ending in words")
+        lister.keys("Up", "p")
+        lister.wait_text(0, 0, PROMPT)
+        lister.keys("Enter")
+        lister.wait(level_drawn, "level a.txt in the game", 12)
+        lister.keys("C-c")
+        lister.wait(lambda s: "interrupted" in s.line(24), "Ctrl-C said in words")
+        check(lister.read("initialator.txt") == files["initialator.txt"], "the list untouched")
+        lister.keys("q")
+        check(lister.exit_status() == 0, "the editor's exit status")

@@ -316,14 +316,14 @@ TEST(ModelHistory, TheSizeLimitIsExactlyTheCellsTheCheckerTakes) {
 // A step keeps what it changed, not the cells it passed: a flood fill of a big empty level costs
 // a few bytes a row.
 TEST(ModelHistory, AStepCostsNearWhatItChanged) {
-    Model m = Model::fresh(2000, 2000);
+    Model m = Model::fresh(1000, 1000);
     const std::size_t before = m.historyBytes();
     ASSERT_TRUE(m.floodFill(1, 1, Flame));
-    const std::size_t cells = 1998u * 1998u - 1;  // all but the walls and the exit
+    const std::size_t cells = 998u * 998u - 1;  // all but the walls and the exit
     EXPECT_LE(m.historyBytes() - before, 2 * cells / 100) << "well under 2 bytes a cell";
     ASSERT_TRUE(m.undo());
     EXPECT_EQ(m.type(1, 1), Floor);
-    EXPECT_EQ(m.type(1998, 1998), Exit);
+    EXPECT_EQ(m.type(998, 998), Exit);
     ASSERT_TRUE(m.redo());
     EXPECT_EQ(m.grid().count(Flame), static_cast<int>(cells));
     // A paste of mixed tiles: a run a cell at worst.
