@@ -88,31 +88,51 @@ void Model::openStep(check::Square where) {
     stepOpen_ = true;
 }
 
-bool Model::closeStep() {
-    if (!stepOpen_ || strokeDepth_ > 0) return false;
-    stepOpen_ = false;
-    // The changes as runs: each cell once, with the type it had before the step's first change
-    // and the one it holds now (a stroke may set a cell twice).
-    std::stable_sort(touched_.begin(), touched_.end(),
-                     [](const Touch& a, const Touch& b) { return a.index < b.index; });
-    for (std::size_t i = 0; i < touched_.size();) {
-        const Touch t = touched_[i];
-        while (i < touched_.size() && touched_[i].index == t.index) ++i;
-        const std::int32_t after = grid_.types[t.index];
-        if (after == t.before) continue;
-        if (!pending_.runs.empty()) {
-            Run& last = pending_.runs.back();
-            if (last.index + last.length == t.index && last.before == t.before &&
-                last.after == after) {
-                ++last.length;
-                continue;
-            }
+void Model::addRun(std::uint32_t index, std::int32_t before, std::int32_t after) {
+    if (after == before) return;
+    if (!pending_.runs.empty()) {
+        Run& last = pending_.runs.back();
+        if (last.index + last.length == index && last.before == before && last.after == after) {
+            ++last.length;
+            return;
         }
-        pending_.runs.push_back({t.index, 1, t.before, after});
+    }
+    pending_.runs.push_back({index, 1, before, after});
+}
+
+// The changes as runs: each cell once, with the type it had before the step's first change and
+// the one it holds now.
+void Model::runsFromTouches() {
+    std::vector<Touch> sorted = touched_;
+    const auto byIndex = [](const Touch& a, const Touch& b) { return a.index < b.index; };
+    std::stable_sort(sorted.begin(), sorted.end(), byIndex);
+    bool overlap = false;
+    for (std::size_t i = 1; i < sorted.size() && !overlap; ++i)
+        overlap = sorted[i].index < sorted[i - 1].index + sorted[i - 1].length;
+    if (overlap) {
+        // A cell set twice (a stroke): one touch a cell in the order made, so that the first
+        // touch of each cell holds its type before the step.
+        sorted.clear();
+        for (const Touch& t : touched_)
+            for (std::uint32_t k = 0; k < t.length; ++k)
+                sorted.push_back({t.index + k, 1, t.before});
+        std::stable_sort(sorted.begin(), sorted.end(), byIndex);
+    }
+    for (std::size_t i = 0; i < sorted.size();) {
+        const Touch t = sorted[i];
+        while (i < sorted.size() && sorted[i].index == t.index) ++i;
+        for (std::uint32_t k = 0; k < t.length; ++k)
+            addRun(t.index + k, t.before, grid_.types[t.index + k]);
     }
     touched_.clear();
     touched_.shrink_to_fit();
     pending_.runs.shrink_to_fit();
+}
+
+bool Model::closeStep() {
+    if (!stepOpen_ || strokeDepth_ > 0) return false;
+    stepOpen_ = false;
+    runsFromTouches();
     const bool changed = !pending_.runs.empty() || pending_.resized ||
                          pending_.startBefore != pending_.startAfter ||
                          pending_.captionBefore != pending_.captionAfter;
@@ -151,12 +171,20 @@ void Model::keepWithinBudget() {
 void Model::record(std::int32_t x, std::int32_t y, std::int32_t type) {
     std::int32_t& cell = at(x, y);
     if (cell == type) return;
-    touched_.push_back(
-        {static_cast<std::uint32_t>(
-             static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_.width) + x),
-         cell});
+    const std::int32_t before = cell;
+    const auto index = static_cast<std::uint32_t>(static_cast<std::size_t>(y) *
+                                                      static_cast<std::size_t>(grid_.width) +
+                                                  static_cast<std::size_t>(x));
     cell = type;
     ++revision_;
+    if (!touched_.empty()) {
+        Touch& last = touched_.back();
+        if (last.index + last.length == index && last.before == before) {
+            ++last.length;
+            return;
+        }
+    }
+    touched_.push_back({index, 1, before});
 }
 
 void Model::beginStroke() {
@@ -209,17 +237,27 @@ bool Model::floodFill(std::int32_t x, std::int32_t y, std::int32_t type) {
     const std::int32_t like = at(x, y);
     if (like == type) return false;
     openStep({x, y});
-    // An explicit stack: a region can hold millions of cells.
-    std::vector<check::Square> stack{{x, y}};
-    while (!stack.empty()) {
-        const check::Square s = stack.back();
-        stack.pop_back();
-        if (!grid_.inside(s.x, s.y) || at(s.x, s.y) != like) continue;
-        record(s.x, s.y, type);
-        stack.push_back({s.x + 1, s.y});
-        stack.push_back({s.x - 1, s.y});
-        stack.push_back({s.x, s.y + 1});
-        stack.push_back({s.x, s.y - 1});
+    // Row by row: each seed fills the run of like tiles through it, left to right, and seeds the
+    // runs of like tiles above and below it. An explicit stack of seeds, a few a run: a region
+    // can hold millions of cells.
+    std::vector<check::Square> seeds{{x, y}};
+    while (!seeds.empty()) {
+        const check::Square s = seeds.back();
+        seeds.pop_back();
+        if (at(s.x, s.y) != like) continue;
+        std::int32_t left = s.x, right = s.x;
+        while (left > 0 && at(left - 1, s.y) == like) --left;
+        while (right + 1 < grid_.width && at(right + 1, s.y) == like) ++right;
+        for (std::int32_t cx = left; cx <= right; ++cx) record(cx, s.y, type);
+        for (const std::int32_t ny : {s.y - 1, s.y + 1}) {
+            if (ny < 0 || ny >= grid_.height) continue;
+            bool inRun = false;
+            for (std::int32_t cx = left; cx <= right; ++cx) {
+                const bool isLike = at(cx, ny) == like;
+                if (isLike && !inRun) seeds.push_back({cx, ny});
+                inRun = isLike;
+            }
+        }
     }
     return closeStep();
 }

@@ -125,8 +125,10 @@ private:
         std::uint32_t index, length;
         std::int32_t before, after;
     };
+    // Cells a step changed, in the order it changed them: neighbours that held one type come
+    // as one touch, so that a fill of millions of cells keeps a touch a row.
     struct Touch {
-        std::uint32_t index;
+        std::uint32_t index, length;
         std::int32_t before;
     };
     struct Step {
@@ -144,6 +146,8 @@ private:
     void openStep(check::Square where);
     bool closeStep();
     void apply(const Step& step, bool forward);
+    void addRun(std::uint32_t index, std::int32_t before, std::int32_t after);
+    void runsFromTouches();
     static std::size_t bytesOf(const Step& step);
     void keepWithinBudget();
     std::uint64_t state() const;
