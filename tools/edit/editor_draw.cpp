@@ -39,10 +39,12 @@ const char* paletteName(std::int32_t type) {
 }
 
 // Text at a place, cut to at most `width` bytes (each byte is at most one cell), so that nothing
-// wraps. Control characters reach the screen model as characters and are shown as stand-ins.
+// wraps; on the last row it stops short of the last cell, which the Windows console answers by
+// scrolling the whole screen up a row. Control characters reach the screen model as characters
+// and are shown as stand-ins.
 void text(int column, int row, std::uint16_t attribute, std::string_view s, int width) {
     if (width <= 0 || column >= console::kColumns) return;
-    width = std::min(width, console::kColumns - column);
+    width = std::min(width, console::kColumns - column - (row == console::kRows - 1 ? 1 : 0));
     console::setCursorPosition({static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)});
     console::setTextAttribute(attribute);
     console::write(s.substr(0, static_cast<std::size_t>(width)));

@@ -31,8 +31,9 @@ constexpr std::uint16_t kError = 12;
 constexpr std::uint16_t kGood = 10;
 constexpr std::uint16_t kWarning = 14;
 
+// On the last row it stops short of the last cell: the Windows console scrolls when it is written.
 void text(int column, int row, std::uint16_t attribute, std::string_view s) {
-    const int width = console::kColumns - column;
+    const int width = console::kColumns - column - (row == console::kRows - 1 ? 1 : 0);
     if (width <= 0) return;
     console::setCursorPosition({static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)});
     console::setTextAttribute(attribute);

@@ -794,6 +794,14 @@ TEST_F(EditorTest, TheGameViewDrawsItsLastColumnAndRow) {
     EXPECT_EQ(testconsole::screen().cell(3, 21).attribute, 119) << screenDump();
 }
 
+// The Windows console scrolls the screen when its last cell is written.
+TEST_F(EditorTest, TheLastRowsLastCellIsNeverWritten) {
+    const std::string name = std::string(90, 'n') + ".txt";
+    Editor e = open(name, "3\n1\n140\n0 0\nx\n");
+    ASSERT_EQ(row(24).substr(0, 7), "opened ") << screenDump();
+    EXPECT_EQ(testconsole::screen().text(24, 78, 2), "n ") << screenDump();
+}
+
 TEST(PlayTestEnding, HowTheGameEndedInWords) {
     struct Case {
         int code;

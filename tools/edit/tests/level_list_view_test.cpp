@@ -311,6 +311,19 @@ TEST_F(LevelListViewTest, TheRecoveryOfferCanDiscardTheFile) {
     EXPECT_EQ(v.entries().size(), 3u) << "the list on disk";
 }
 
+// The Windows console scrolls the screen when its last cell is written.
+TEST_F(LevelListViewTest, TheLastRowsLastCellIsNeverWritten) {
+    const std::filesystem::path deep = dir.path() / std::string(90, 'd');
+    std::filesystem::create_directory(deep);
+    std::filesystem::copy_file(dir.path() / "a.txt", deep / "a.txt");
+    { std::ofstream(deep / "initialator.txt", std::ios::binary) << "1\na.txt\n"; }
+    edit::LevelListView v(deep.string());
+    press(v, {']', 'w'});  // not moved; written
+    ASSERT_EQ(testconsole::screen().text(24).substr(0, 6), "wrote ");
+    EXPECT_EQ(testconsole::screen().text(24, 79, 1), " ");
+    EXPECT_NE(testconsole::screen().text(24, 78, 1), " ");
+}
+
 TEST(LevelListViewFiles, AListThatIsNoRegularFileIsNeverReplaced) {
     ScratchDir dir("labyrinth-list-dir");
     std::filesystem::create_directory(dir.path() / "initialator.txt");
