@@ -20,6 +20,16 @@ inline constexpr std::int32_t kPalette[] = {0, 1, 2, 3, 4, 6};
 
 enum class View { Plan, Game };
 
+// What the game view keeps between frames, as the game keeps it for a level: the viewport (in
+// map squares), the flame clock and the player glyph's frame.
+struct GameViewState {
+    std::int32_t left = 0, right = kViewColumns - 1, top = 0, bottom = kViewRows - 1;
+    bool placed = false;  // the viewport has followed the cursor once
+    std::int32_t clock = 0;
+    std::uint32_t clockTick = 0;
+    std::int32_t playerFrame = 0;
+};
+
 class Editor {
 public:
     // path: the level file; loaded: what readLevel made of it (or a fresh level for a new file).
@@ -128,11 +138,7 @@ private:
 
     // The plan's scroll position, and the game view's viewport as the game keeps it.
     std::int32_t planLeft_ = 0, planTop_ = 0;
-    std::int32_t viewLeft_ = 0, viewRight_ = 11, viewTop_ = 0, viewBottom_ = 7;
-    bool viewPlaced_ = false;
-    std::int32_t clock_ = 0;
-    std::uint32_t clockTick_ = 0;
-    std::int32_t playerFrame_ = 0;
+    GameViewState game_;
 };
 
 }  // namespace edit

@@ -228,45 +228,45 @@ void Editor::drawGame() {
     Player player;
     player.x = cursor_.x;
     player.y = cursor_.y;
-    player.frame = playerFrame_;
+    player.frame = game_.playerFrame;
     {
         Level scroller;
-        if (viewPlaced_) {
-            scroller.viewLeft = viewLeft_;
-            scroller.viewRight = viewRight_;
-            scroller.viewTop = viewTop_;
-            scroller.viewBottom = viewBottom_;
+        if (game_.placed) {
+            scroller.viewLeft = game_.left;
+            scroller.viewRight = game_.right;
+            scroller.viewTop = game_.top;
+            scroller.viewBottom = game_.bottom;
         }
         scroller.setPlayer(player);
         scroller.scrollView();
-        viewLeft_ = scroller.viewLeft;
-        viewRight_ = scroller.viewRight;
-        viewTop_ = scroller.viewTop;
-        viewBottom_ = scroller.viewBottom;
-        viewPlaced_ = true;
+        game_.left = scroller.viewLeft;
+        game_.right = scroller.viewRight;
+        game_.top = scroller.viewTop;
+        game_.bottom = scroller.viewBottom;
+        game_.placed = true;
     }
     // The tiles inside the view, copied into a level of their own so that a huge map costs no
     // more than a small one; the game's drawing code draws it.
-    const std::int32_t left = std::max(viewLeft_, 0), top = std::max(viewTop_, 0);
-    const std::int32_t right = std::min(viewRight_, g.width - 1);
-    const std::int32_t bottom = std::min(viewBottom_, g.height - 1);
+    const std::int32_t left = std::max(game_.left, 0), top = std::max(game_.top, 0);
+    const std::int32_t right = std::min(game_.right, g.width - 1);
+    const std::int32_t bottom = std::min(game_.bottom, g.height - 1);
     Level window;
     window.holdWindow(g.types.empty() ? nullptr : g.types.data(), g.width, left, top, right,
                       bottom);
-    window.viewLeft = viewLeft_ - left;
-    window.viewRight = viewRight_ - left;
-    window.viewTop = viewTop_ - top;
-    window.viewBottom = viewBottom_ - top;
-    window.clock = clock_;
-    window.clockTick = clockTick_;
+    window.viewLeft = game_.left - left;
+    window.viewRight = game_.right - left;
+    window.viewTop = game_.top - top;
+    window.viewBottom = game_.bottom - top;
+    window.clock = game_.clock;
+    window.clockTick = game_.clockTick;
     player.x = cursor_.x - left;
     player.y = cursor_.y - top;
     window.setPlayer(player);
     player.setLevel(window);
     window.draw();
-    clock_ = window.clock;
-    clockTick_ = window.clockTick;
-    playerFrame_ = player.frame;
+    game_.clock = window.clock;
+    game_.clockTick = window.clockTick;
+    game_.playerFrame = player.frame;
 
     // The status column on the right of the view.
     const int width = console::kColumns - kPanel;
