@@ -75,8 +75,9 @@ public:
             g.height = height;
             build(g, mapField.text);
             mapField.text = {};
-            startSquare(g, result.start);
-            playability(result, mapField.startAt);
+            const Judgement judgement = judge(g);
+            startSquare(g, judgement, result.start);
+            playability(result, judgement, mapField.startAt);
         }
         return result;
     }
@@ -203,20 +204,19 @@ private:
                                              std::to_string(kCaptionFieldSize - 1));
     }
 
-    void startSquare(const Grid& g, const Location& at) {
+    void startSquare(const Grid& g, const Judgement& judgement, const Location& at) {
         const std::string start = square(g.startX, g.startY);
-        if (!g.inside(g.startX, g.startY))
+        if (judgement.start == StartFault::OutsideGrid)
             report_.warning(at, "the start " + start + " is outside the " +
                                     std::to_string(g.width) + " x " + std::to_string(g.height) +
                                     " grid: the player has to walk in");
-        else if (g.type(g.startX, g.startY) == Wall)
+        else if (judgement.start == StartFault::OnWall)
             report_.warning(
                 at, "the start " + start + " is a wall: the player stands in it, can walk off");
     }
 
-    void playability(LevelResult& result, const Location& mapAt) {
+    void playability(LevelResult& result, const Judgement& judgement, const Location& mapAt) {
         const Grid& g = result.grid;
-        const Judgement judgement = judge(g);
         result.play = judgement.play;
         const Playability& p = result.play;
         const std::string most = std::to_string(Player::kMaxHp);
