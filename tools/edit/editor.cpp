@@ -151,7 +151,7 @@ void Editor::extendedKey(int code) {
             prompt_ = Prompt::Help;
             return;
         default:
-            return;
+            return sayNothingDone(-1);  // a key without a character
     }
 }
 

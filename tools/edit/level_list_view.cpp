@@ -229,8 +229,7 @@ void LevelListView::key(int code) {
                 return;
             }
             if (openLevel) {
-                const std::string error =
-                    openLevel(levelPath(list_.current().name));
+                const std::string error = openLevel(levelPath(list_.current().name));
                 message_ = error.empty() ? "back from " + list_.current().name : error;
             }
             refresh();
@@ -301,9 +300,10 @@ void LevelListView::playFromSelected() {
     for (std::size_t i = list_.selected(); i < entries.size(); ++i) {
         std::string bytes;
         if (entries[i].name.empty() || readFile(levelPath(entries[i].name), bytes) != Read::Ok) {
-            message_ = "not played: " + (entries[i].name.empty() ? std::string("a level with no name")
-                                                               : entries[i].name) +
-                       " does not open";
+            message_ =
+                "not played: " +
+                (entries[i].name.empty() ? std::string("a level with no name") : entries[i].name) +
+                " does not open";
             return;
         }
         texts.push_back(std::move(bytes));
@@ -367,7 +367,9 @@ bool hasFolderPart(const std::string& typed) {
 void LevelListView::addLevel(const std::string& typed) {
     std::string name = typed;
     std::string note;
-    if (hasFolderPart(typed)) {
+    // A name the game reads beside the list, in a folder below it too, stays a name.
+    const bool besideTheList = refuseName(typed).empty() && sys::fileStamp(levelPath(typed)).exists;
+    if (hasFolderPart(typed) && !besideTheList) {
         // A level of another folder: the game reads names beside its list, so the file is
         // copied here under its own name.
         name = std::filesystem::path(typed).filename().string();
@@ -462,15 +464,13 @@ void LevelListView::draw() {
     if (list_.size() < 3) text(0, 21, kWarning, passwordNote(list_.size()));
     text(0, 22, kText,
          "Enter open  a add  x remove  [ ] move  p play from here  w write  ? keys  q quit");
-    if (prompt_ == Prompt::Name)
-    {
+    if (prompt_ == Prompt::Name) {
         // The line's end stays in sight when a long path is typed.
         const std::string label = "Add: a name here (at most 18 characters) or a path: ";
         const std::size_t room = console::kColumns - 1 - label.size();
         text(0, 24, kWarning,
              label + (line_.size() > room ? line_.substr(line_.size() - room) : line_));
-    }
-    else if (prompt_ == Prompt::QuitUnsaved)
+    } else if (prompt_ == Prompt::QuitUnsaved)
         text(0, 24, kWarning, "The list has unsaved changes. Write it? y / n, Esc goes back");
     else if (prompt_ == Prompt::Restore)
         text(0, 24, kWarning,

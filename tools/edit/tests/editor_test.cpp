@@ -549,6 +549,9 @@ TEST_F(EditorTest, KeysThatDoNothingSaySoAndPointToTheHelp) {
         EXPECT_NE(e.message().find("? lists the keys"), std::string::npos) << e.message();
         EXPECT_FALSE(e.model().canUndo());
     }
+    Editor e = fresh();
+    press(e, {0, 60});  // F2
+    EXPECT_EQ(e.message(), "that key does nothing here: ? lists the keys");
 }
 
 TEST_F(EditorTest, EndingAMarkSaysSo) {

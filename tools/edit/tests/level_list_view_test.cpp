@@ -246,6 +246,15 @@ TEST_F(LevelListViewTest, AddingALevelOfAnotherFolderCopiesItBesideTheList) {
     ASSERT_EQ(v.entries().size(), 4u) << v.message();
     EXPECT_EQ(v.entries()[1].name, "far.txt");
     EXPECT_EQ(readAll(dir.path() / "far.txt"), "4\n1\n0204\n0 0\nFar\n");
+    // A level in a folder below the list is read there by the game: its name stays as typed.
+    std::filesystem::create_directory(dir.path() / "sub");
+    dir.write("sub/low.txt", "3\n1\n040\n0 0\nLow\n");
+    press(v, {'a'});
+    typeText(v, "sub/low.txt");
+    press(v, {13});
+    EXPECT_EQ(v.entries()[2].name, "sub/low.txt") << v.message();
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "low.txt"));
+    press(v, {224, 72});
     EXPECT_EQ(v.entries()[1].verdict, "needs 6 hp");
     // A name taken beside the list is not overwritten.
     press(v, {'a'});
