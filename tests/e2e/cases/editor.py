@@ -2,6 +2,7 @@
 saved, play-tested in the game to its exit, and the file on disk played by the game itself."""
 
 import os
+import subprocess
 
 from game import BIN, WRAPPER, Game, level_drawn, start_level
 from harness import Pane, case, check, shquote
@@ -220,7 +221,6 @@ def _(run):
 
 @case("editor: a level round-trips as a text plan through --plan and --import")
 def _(run):
-    import subprocess
     checker = os.path.join(os.path.dirname(BIN), "labyrinth-check")
     folder = run.folder("plan")
     level = os.path.join(folder, "a.txt")
