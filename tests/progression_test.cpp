@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "game/game.h"
 #include "support.h"
+#include "system/child.h"
 
 namespace {
 
@@ -228,4 +231,30 @@ TEST_F(Progression, OnlyTheCurrentLevelHoldsItsGrid) {
     EXPECT_EQ(game->level(0).tileAt(0, 0), nullptr);
     EXPECT_NE(game->level(1).tiles, nullptr);
     EXPECT_EQ(game->level(2).tiles, nullptr);  // not reached yet
+}
+
+// A program that runs the game without seeing its screen learns which banner ended it from the
+// file LABYRINTH_ENDING_FILE names; without it nothing is written.
+TEST_F(Progression, TheEndingIsToldToTheFileTheEnvironmentNames) {
+    const struct {
+        const char* level;
+        int hp;
+        const char* ending;
+    } cases[] = {{"024", 100, "won\n"}, {"224", 5, "game over\n"}};
+    for (const auto& c : cases) {
+        SetUp();
+        list({"level1.txt"});
+        dir.write("level1.txt", levelFile(3, 1, c.level, 0, 0, "One"));
+        const std::string file = (dir.path() / "ending").string();
+        sys::setEnvironment("LABYRINTH_ENDING_FILE", file);
+        startGame();
+        game->currentPlayer().hp = c.hp;
+        completeLevel();
+        testconsole::later(' ');
+        EXPECT_EQ(play(), 0) << c.ending;
+        sys::setEnvironment("LABYRINTH_ENDING_FILE", "");
+        std::ifstream in(file, std::ios::binary);
+        const std::string written{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(written, c.ending);
+    }
 }

@@ -1,5 +1,7 @@
 // A turn's outcome: the next level, or one of the two endings.
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <iterator>
 
 #include "console/console.h"
@@ -33,6 +35,15 @@ bool Game::nextLevel() {
 
 namespace {
 
+// A program that runs the game and cannot see its screen (the level editor's play-test) names a
+// file in LABYRINTH_ENDING_FILE to learn which banner ended it; nothing else is written there.
+void tellEnding(const char* word) {
+    const char* file = std::getenv("LABYRINTH_ENDING_FILE");
+    if (file == nullptr || *file == '\0') return;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << word << '\n';
+}
+
 // Both banners are written in the attribute the last turn left: the hit-point line's yellow.
 [[noreturn]] void showBanner(const char* const* lines, int count) {
     console::clearScreen();
@@ -47,5 +58,11 @@ namespace {
 
 }  // namespace
 
-void Game::showGameOver() { showBanner(kGameOverBanner, kGameOverLines); }
-void Game::showVictory() { showBanner(kVictoryBanner, kVictoryLines); }
+void Game::showGameOver() {
+    tellEnding("game over");
+    showBanner(kGameOverBanner, kGameOverLines);
+}
+void Game::showVictory() {
+    tellEnding("won");
+    showBanner(kVictoryBanner, kVictoryLines);
+}

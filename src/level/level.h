@@ -62,6 +62,13 @@ public:
 
     void setPlayer(Player& player) { this->player = &player; }
 
+    // Holds the rectangle from (left, top) to (right, bottom), inclusive, of another grid of tile
+    // codes (row by row, gridWidth wide) as this level's whole grid, each cell as a load makes
+    // it from the same code: a tool draws a window of a huge map with the game's drawing at the
+    // cost of the window. An empty rectangle leaves no cells.
+    void holdWindow(const std::int32_t* types, std::int32_t gridWidth, std::int32_t left,
+                    std::int32_t top, std::int32_t right, std::int32_t bottom);
+
     // The cell at (col, row), or nullptr for a square outside the grid. A cell the map line did
     // not reach is open floor.
     const Tile* tileAt(std::int32_t col, std::int32_t row) const;

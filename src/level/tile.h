@@ -20,8 +20,11 @@ enum TileType : std::int32_t {
 inline std::int32_t tileTypeOf(char c) {
     return static_cast<signed char>(c) - '0';
 }
+inline bool solidType(std::int32_t type) {
+    return type == Wall;
+}
 inline bool solidCharacter(char c) {
-    return c == '0' + Wall;
+    return solidType(tileTypeOf(c));
 }
 
 class Tile {

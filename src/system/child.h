@@ -14,6 +14,9 @@ namespace sys {
 int runProgram(const std::string& program, const std::vector<std::string>& arguments,
                const std::string& folder, std::string& error);
 
+// Sets an environment variable of this process, and so of the programs it runs from now on.
+void setEnvironment(const std::string& name, const std::string& value);
+
 // The folder holding the running program, or an empty text when it cannot be told.
 std::string programFolder();
 

@@ -6,11 +6,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "system/child.h"
 
 namespace sys {
+
+void setEnvironment(const std::string& name, const std::string& value) {
+    ::setenv(name.c_str(), value.c_str(), 1);
+}
 
 int runProgram(const std::string& program, const std::vector<std::string>& arguments,
                const std::string& folder, std::string& error) {

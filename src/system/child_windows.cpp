@@ -2,6 +2,8 @@
 // Ctrl-C and Ctrl-Break reach only the game meanwhile (the console's suspend).
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "system/child.h"
 
 namespace sys {
@@ -29,6 +31,12 @@ std::string quoted(const std::string& argument) {
 }
 
 }  // namespace
+
+void setEnvironment(const std::string& name, const std::string& value) {
+    // The block CreateProcess hands on, and the C runtime's copy that getenv reads.
+    ::SetEnvironmentVariableA(name.c_str(), value.c_str());
+    ::_putenv_s(name.c_str(), value.c_str());
+}
 
 int runProgram(const std::string& program, const std::vector<std::string>& arguments,
                const std::string& folder, std::string& error) {

@@ -274,11 +274,46 @@ def editor_paints_and_saves(run):
         saved = f.read()
     expect(saved.startswith(b"16\n8\n11111111111111111020"), f"the saved level {saved[:40]!r}",
            editor)
+    # The keys that choose and turn without painting: nothing to save after them.
+    for keys, said in ((("t", "6"), "tile in use: medkit"),
+                       (("e",), "tile in use: flame (from the cursor)"),
+                       (("m", "Right", "y"), "copied 2 x 1"),
+                       (("Z",), "turned a quarter turn clockwise (1 x 2)"),
+                       (("5",), "5 does nothing")):
+        editor.keys(*keys)
+        editor.wait(lambda s, said=said: said in s.text(24), said, TIMEOUT)
     editor.keys("q")
     run.poll(lambda: os.path.exists(rc_file), "the editor to end", TIMEOUT, editor.dump)
     with open(rc_file) as f:
         code = int(f.read().strip())
     expect(code == 0, f"the editor's exit code {code}", editor)
+    editor.close()
+
+
+@case("the level editor: g play-tests from the cursor and says how the game ended")
+def editor_plays_from_the_cursor(run):
+    editor_exe = os.path.join(os.path.dirname(Wine.exe), "labyrinth-edit.exe")
+    folder = os.path.join(run.scratch, "play-from-here")
+    os.mkdir(folder)
+    level = b"5\n1\n02240\n0 0\nA\n"
+    with open(os.path.join(folder, "a.txt"), "wb") as f:
+        f.write(level)
+    command = "%s %s a.txt; sleep 3600" % (shlex.quote(Wine.wine), shlex.quote(editor_exe))
+    editor = Pane(run, command, COLUMNS, ROWS, name="play-from-here", cwd=folder, env=Wine.env)
+    editor.wait(lambda s: s.text(0).startswith("a.txt  5 x 1"), "the level's plan", START_TIMEOUT)
+    editor.keys("Right", "Right", "g")  # onto the second flame, one step from the exit
+    editor.wait(lambda s: s.text(0).startswith(PROMPT.rstrip()), "the game's prompt", START_TIMEOUT)
+    editor.keys("Enter")
+    editor.wait(lambda s: hp_of(text_rows(s)) is not None, "the level in the game", START_TIMEOUT)
+    editor.keys("Right")
+    editor.wait(lambda s: any(PAUSE.rstrip() in s.text(r) for r in range(ROWS)),
+                "the YOU WIN banner's pause", TIMEOUT)
+    editor.keys("Space")
+    editor.wait(lambda s: "play-test over: the player reached the exit" in s.text(24),
+                "the ending in words", TIMEOUT)
+    with open(os.path.join(folder, "a.txt"), "rb") as f:
+        expect(f.read() == level, "the level's own start is unchanged", editor)
+    editor.keys("q")
     editor.close()
 
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "check.h"
+#include "judgement.h"
 #include "level/level.h"
 #include "level/tile.h"
 #include "text_util.h"
@@ -74,8 +75,9 @@ public:
             g.height = height;
             build(g, mapField.text);
             mapField.text = {};
-            startSquare(g, result.start);
-            playability(result, mapField.startAt);
+            const Judgement judgement = judge(g);
+            startSquare(g, judgement, result.start);
+            playability(result, judgement, mapField.startAt);
         }
         return result;
     }
@@ -202,36 +204,41 @@ private:
                                              std::to_string(kCaptionFieldSize - 1));
     }
 
-    void startSquare(const Grid& g, const Location& at) {
+    void startSquare(const Grid& g, const Judgement& judgement, const Location& at) {
         const std::string start = square(g.startX, g.startY);
-        if (!g.inside(g.startX, g.startY))
+        if (judgement.start == StartFault::OutsideGrid)
             report_.warning(at, "the start " + start + " is outside the " +
                                     std::to_string(g.width) + " x " + std::to_string(g.height) +
                                     " grid: the player has to walk in");
-        else if (g.type(g.startX, g.startY) == Wall)
+        else if (judgement.start == StartFault::OnWall)
             report_.warning(
                 at, "the start " + start + " is a wall: the player stands in it, can walk off");
     }
 
-    void playability(LevelResult& result, const Location& mapAt) {
+    void playability(LevelResult& result, const Judgement& judgement, const Location& mapAt) {
         const Grid& g = result.grid;
-        result.play = analyse(g);
+        result.play = judgement.play;
         const Playability& p = result.play;
-        if (!p.hasExit) {
-            report_.error(mapAt, "the level has no exit (code " + std::to_string(Exit) +
-                                     "): it cannot be finished");
-            return;
-        }
-        if (!p.reachable) {
-            report_.error(result.start, "no exit can be reached from the start " +
-                                            square(g.startX, g.startY) + ": walls close every way");
-            return;
-        }
         const std::string most = std::to_string(Player::kMaxHp);
-        if (p.leastHp > Player::kMaxHp) {
-            report_.error(result.start, "the exit cannot be reached alive: every way needs over " +
-                                            most + " hit points");
-            return;
+        switch (judgement.outcome) {
+            case Outcome::NoCells:
+                return;
+            case Outcome::NoExit:
+                report_.error(mapAt, "the level has no exit (code " + std::to_string(Exit) +
+                                         "): it cannot be finished");
+                return;
+            case Outcome::NoWay:
+                report_.error(result.start, "no exit can be reached from the start " +
+                                                square(g.startX, g.startY) +
+                                                ": walls close every way");
+                return;
+            case Outcome::NotAlive:
+                report_.error(result.start,
+                              "the exit cannot be reached alive: every way needs over " + most +
+                                  " hit points");
+                return;
+            case Outcome::Finishable:
+                break;
         }
         if (p.exact) {
             report_.note(result.start, "a player must arrive with at least " +

@@ -5,10 +5,13 @@
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "check.h"
 #include "replay_check.h"
 #include "svg_picture.h"
+#include "plan.h"
+#include "system/input_file.h"
 #include "system/output_terminal.h"
 #include "labyrinth_version.h"
 #include "level/level_list.h"
@@ -23,6 +26,7 @@ constexpr const char* kUsage =
     "       labyrinth-check --show LEVELFILE  one level as a map with its best path\n"
     "       labyrinth-check --svg LEVELFILE [--path]  the level as an SVG picture\n"
     "       labyrinth-check --replay FILE [DIR]  a recorded run played on DIR's levels\n"
+    "       labyrinth-check --plan LEVELFILE  one level as a plain-text plan\n"
     "       labyrinth-check --help | --version\n";
 
 std::string help() {
@@ -50,6 +54,13 @@ std::string help() {
                80) +
            "\n" + wrapped(check::hitPointRules(), 80) + "\n" +
            wrapped(
+               "--plan prints the level as the game reads it, one character a square (# wall, . "
+               "floor, ^ flame, = secret wall, E exit, + medkit, S the start), after a first "
+               "line of the caption in double quotes; labyrinth-edit --import reads it back. "
+               "What a plan cannot hold is said on standard error, and the exit code is then 1.",
+               80) +
+           "\n" +
+           wrapped(
                "--show colours the map when standard output is a terminal, unless NO_COLOR is "
                "set, and wraps its prose to the terminal's width.",
                80);
@@ -75,6 +86,27 @@ bool isFolder(const std::string& path) {
 bool exists(const std::string& path) {
     std::error_code error;
     return fs::exists(path, error);
+}
+
+// The plan on standard output, what it cannot hold on standard error.
+int printPlan(const std::string& file) {
+    const std::string name = check::shownName(file);
+    sys::InputFile input(file.c_str());
+    if (!input.isOpen()) {
+        std::cerr << "labyrinth-check: " << name << " " << check::whyNotOpen(file) << '\n';
+        return 1;
+    }
+    check::Report report;
+    const check::LevelResult level = check::checkLevel(input.stream(), name, report);
+    if (level.tooLarge) {
+        std::cerr << "labyrinth-check: " << name << " has more than "
+                  << check::kMaxCheckedCells << " squares: no plan is made of it\n";
+        return 1;
+    }
+    std::vector<std::string> notes;
+    std::cout << check::planOf(level.grid, level.caption, notes);
+    for (const std::string& note : notes) std::cerr << name << ": " << note << '\n';
+    return notes.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -113,6 +145,12 @@ int main(int argc, char** argv) {
         return check::showLevel(
             fs::path(file), std::cout,
             check::ShowOptions{colourWanted(columns), columns > 0 ? columns : 80});
+    }
+    if (first == "--plan") {
+        if (argc != 3) return wrongCall();
+        const std::string file = argv[2];
+        if (isFolder(file)) return wrongCall(check::shownName(file) + " is a folder, not a level");
+        return printPlan(file);
     }
     if (argc > 2 || (!first.empty() && first[0] == '-')) return wrongCall();
     const std::string dir = argc > 1 ? first : ".";

@@ -20,6 +20,12 @@ namespace {
 constexpr std::size_t kCaptionTyping = 78;
 constexpr std::size_t kSizeTyping = 12;
 
+std::string bytesText(std::size_t bytes) {
+    if (bytes >= (std::size_t{1} << 20)) return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= 1024) return std::to_string(bytes >> 10) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
 bool isTileDigit(int code) {
     for (std::int32_t t : kPalette)
         if (code == '0' + t) return true;
@@ -60,6 +66,7 @@ void Editor::offerRecovery(const std::string& recoveredText) {
 }
 
 void Editor::handleKey(int code) {
+    said_ = false;
     if (code == keys::kPrefixKeypad || code == keys::kPrefixExtended) {
         const int second = console::readKey();
         if (code == keys::kPrefixKeypad && second == keys::kMouse) {
@@ -67,7 +74,9 @@ void Editor::handleKey(int code) {
             return;
         }
         if (prompt_ != Prompt::None) {
-            if (prompt_ == Prompt::Help || prompt_ == Prompt::Notes) prompt_ = Prompt::None;
+            if (prompt_ == Prompt::Help || prompt_ == Prompt::Notes ||
+                prompt_ == Prompt::ChooseTile)
+                prompt_ = Prompt::None;
             return;
         }
         extendedKey(second);
@@ -76,7 +85,19 @@ void Editor::handleKey(int code) {
     } else {
         key(code);
     }
+    sayDroppedHistory();
     verdict_.update(model_);
+}
+
+void Editor::sayDroppedHistory() {
+    const std::size_t dropped = model_.takeDropped();
+    if (dropped == 0) return;
+    // After what this key said, or instead of an older message.
+    if (!said_) message_.clear();
+    message_ += std::string(message_.empty() ? "" : "; ") + "the oldest " +
+                (dropped == 1 ? std::string("undo step was")
+                              : std::to_string(dropped) + " undo steps were") +
+                " dropped: the history keeps " + bytesText(model_.historyBudget());
 }
 
 void Editor::idle() {
@@ -100,6 +121,9 @@ void Editor::jumpTo(std::int32_t x, std::int32_t y) {
     x = std::clamp(x, 0, model_.width() - 1);
     y = std::clamp(y, 0, model_.height() - 1);
     if (x == cursor_.x && y == cursor_.y) return;
+    // Moving paints: the square left and the square reached, so a stroke starts where d was
+    // pressed without d painting on its own.
+    if (drawing_) model_.set(cursor_.x, cursor_.y, tile_);
     cursor_ = {x, y};
     if (drawing_) model_.set(x, y, tile_);
 }
@@ -127,7 +151,7 @@ void Editor::extendedKey(int code) {
             prompt_ = Prompt::Help;
             return;
         default:
-            return;
+            return sayNothingDone(-1);  // a key without a character
     }
 }
 
@@ -157,7 +181,9 @@ void Editor::rectangleAction(int code) {
         clip_ = model_.copy(r);
         if (code == 'x') model_.fill(r, Floor);
         say((code == 'x' ? "cut " : "copied ") + size + ": P pastes it at the cursor");
-    } else if (code != keys::kEscape && code != 'm') {
+    } else if (code == keys::kEscape || code == 'm') {
+        say("mark ended");
+    } else {
         return say("with a corner marked: a digit fills, o outlines, y copies, x cuts, Esc ends");
     }
     marking_ = false;
@@ -175,11 +201,29 @@ void Editor::key(int code) {
             if (!model_.hasCells()) return say("the level has no cells: give it a size with r");
             drawing_ = true;
             model_.beginStroke();
-            model_.set(cursor_.x, cursor_.y, tile_);
-            return say(std::string("draw mode: moving paints ") + tileName(tile_) + "; d ends it");
+            return say(std::string("draw mode: moving paints ") + tileName(tile_) +
+                       "; d or Esc ends it");
         case keys::kEscape:
-            endDrawing();
+            if (drawing_) {
+                endDrawing();
+                return say("draw mode off");
+            }
             return say("");
+        case 't':
+            prompt_ = Prompt::ChooseTile;
+            return;
+        case 'e':
+            if (!model_.inside(cursor_.x, cursor_.y)) return say("the level has no cells");
+            {
+                const std::int32_t under = model_.type(cursor_.x, cursor_.y);
+                if (std::find(std::begin(kPalette), std::end(kPalette), under) ==
+                    std::end(kPalette))
+                    return say(std::string("the square holds ") + tileName(under) +
+                               ", which the palette has not: the tile in use stays " +
+                               tileName(tile_));
+                tile_ = under;
+            }
+            return say(std::string("tile in use: ") + tileName(tile_) + " (from the cursor)");
         case keys::kTab:
             view_ = view_ == View::Plan ? View::Game : View::Plan;
             return;
@@ -205,6 +249,10 @@ void Editor::key(int code) {
             marking_ = true;
             mark_ = cursor_;
             return say("corner marked: move, then a digit fills, o outlines, y copies, x cuts");
+        case 'X':
+        case 'Y':
+        case 'Z':
+            return transform(code);
         case 'P':
         case keys::kCtrlV:
             if (clip_.empty()) return say("nothing copied yet: mark a corner with m, then y");
@@ -230,6 +278,7 @@ void Editor::key(int code) {
             prompt_ = Prompt::Resize;
             line_ = std::to_string(std::max(model_.width(), 1)) + " " +
                     std::to_string(std::max(model_.height(), 1));
+            linePrefilled_ = true;
             return;
         case 'u':
             if (!model_.undo(&where)) return say("nothing to undo");
@@ -244,13 +293,43 @@ void Editor::key(int code) {
             save();
             return;
         case 'p':
-            return playTestNow();
+            return playTestNow(false);
+        case 'g':
+            return playTestNow(true);
         case 'l':
             return shareNow();
         case 'q':
             return quit();
         default:
-            return;
+            return sayNothingDone(code);
+    }
+}
+
+void Editor::sayNothingDone(int code) {
+    std::string name;
+    if (code > 0x20 && code < 0x7F)
+        name = std::string(1, static_cast<char>(code));
+    else if (code == ' ')
+        name = "space";
+    else
+        name = "that key";
+    if (code == '0' + PlayerMark)
+        return say("5 does nothing: the player mark is no tile the editor puts; ? lists the keys");
+    say(name + " does nothing here: ? lists the keys");
+}
+
+void Editor::transform(int code) {
+    if (clip_.empty()) return say("nothing copied yet: mark a corner with m, then y");
+    if (code == 'X') {
+        clip_ = mirroredLeftRight(clip_);
+        say("the copy mirrored left to right: P pastes it");
+    } else if (code == 'Y') {
+        clip_ = mirroredTopBottom(clip_);
+        say("the copy mirrored top to bottom: P pastes it");
+    } else {
+        clip_ = turnedClockwise(clip_);
+        say("the copy turned a quarter turn clockwise (" + std::to_string(clip_.width) + " x " +
+            std::to_string(clip_.height) + "): P pastes it");
     }
 }
 
@@ -282,10 +361,14 @@ bool Editor::save(bool overwriteChanged) {
     return true;
 }
 
-void Editor::playTestNow() {
+void Editor::playTestNow(bool fromCursor) {
     if (!playTest) return say("play-test is not available here");
     Model copy(model_.grid(), model_.caption());  // the level without its history
-    makeWritable(copy);                           // the game must read what the editor shows
+    // The game starts the player on the level's start square: a copy with the start moved
+    // plays from the cursor and leaves the level's own start alone.
+    if (fromCursor && !copy.setStart(cursor_.x, cursor_.y))
+        return say("the level has no cells to start on");
+    makeWritable(copy);  // the game must read what the editor shows
     say(playTest(writeLevel(copy, crlf_)));
 }
 
@@ -304,44 +387,36 @@ void Editor::promptKey(int code) {
             prompt_ = Prompt::None;
             return;
         case Prompt::QuitUnsaved:
-            if (code == 'y' || code == 'Y') {
+            if (answerOf(code) == Answer::Yes) {
                 prompt_ = Prompt::None;
                 quitAfterSave_ = true;
                 if (!save()) quitAfterSave_ = prompt_ == Prompt::OverwriteChanged;
-            } else if (code == 'n' || code == 'N') {
+            } else if (answerOf(code) == Answer::No) {
                 done_ = true;
-            } else if (code == keys::kEscape) {
+            } else if (answerOf(code) == Answer::Back) {
                 prompt_ = Prompt::None;
             }
             return;
         case Prompt::OverwriteChanged:
-            if (code == 'y' || code == 'Y') {
+            if (answerOf(code) == Answer::Yes) {
                 prompt_ = Prompt::None;
                 save(true);
-            } else if (code == 'n' || code == 'N' || code == keys::kEscape) {
+            } else if (answerOf(code) == Answer::No || answerOf(code) == Answer::Back) {
                 prompt_ = Prompt::None;
                 quitAfterSave_ = false;
                 say("not saved: the file on disk is left as it is");
             }
             return;
         case Prompt::Restore:
-            if (code == 'y' || code == 'Y') {
-                Loaded restored = readLevel(recovered_);
-                if (!restored.tooLarge) {
-                    model_ = std::move(restored.model);
-                    model_.markUnsaved();
-                    const check::Square s = model_.start();
-                    cursor_ = model_.inside(s.x, s.y) ? s : check::Square{0, 0};
-                    say("restored the unsaved level from " + recoveryPath_ + ": w saves it");
-                }
-                prompt_ = Prompt::None;
-                recovered_.clear();
-            } else if (code == 'n' || code == 'N' || code == keys::kEscape) {
-                prompt_ = Prompt::None;
-                recovered_.clear();
-                say("kept " + recoveryPath_ + " as it is; the next save removes it");
+            return restoreKey(code);
+        case Prompt::ChooseTile:
+            prompt_ = Prompt::None;
+            if (isTileDigit(code)) {
+                tile_ = code - '0';
+                return say(std::string("tile in use: ") + tileName(tile_));
             }
-            return;
+            return say("t wants a tile's digit: 0 1 2 3 4 6; the tile in use stays " +
+                       std::string(tileName(tile_)));
         case Prompt::Caption:
         case Prompt::Resize:
             break;
@@ -349,6 +424,9 @@ void Editor::promptKey(int code) {
             return;
     }
     const std::size_t limit = prompt == Prompt::Caption ? kCaptionTyping : kSizeTyping;
+    // A proposed line is replaced by what is typed, and edited by Backspace.
+    if (linePrefilled_ && code >= 0x20 && code <= 0xFF && code != keys::kDelete) line_.clear();
+    linePrefilled_ = false;
     const LineKey typed = typeInto(line_, code, limit);
     if (typed == LineKey::Cancelled) prompt_ = Prompt::None;
     if (typed == LineKey::Entered) {
@@ -373,9 +451,34 @@ void Editor::promptKey(int code) {
         if (!model_.resize(w, h))
             return say("refused: each side from 1 to 9999, at most " + std::to_string(kMaxCells) +
                        " cells");
-        cursor_ = {std::min(cursor_.x, w - 1), std::min(cursor_.y, h - 1)};
+        cursor_ = {std::clamp(cursor_.x, 0, w - 1), std::clamp(cursor_.y, 0, h - 1)};
         return say("resized to " + std::to_string(w) + " x " + std::to_string(h));
     }
+}
+
+void Editor::restoreKey(int code) {
+    const Answer answer = answerOf(code);
+    if (answer == Answer::Yes) {
+        Loaded restored = readLevel(recovered_);
+        if (!restored.tooLarge) {
+            model_ = std::move(restored.model);
+            model_.markUnsaved();
+            const check::Square s = model_.start();
+            cursor_ = model_.inside(s.x, s.y) ? s : check::Square{0, 0};
+            say("restored the unsaved level from " + recoveryPath_ + ": w saves it");
+        }
+    } else if (answer == Answer::Discard) {
+        if (sys::removeFile(recoveryPath_))
+            say("discarded " + recoveryPath_);
+        else
+            say("could not remove " + recoveryPath_);
+    } else if (answer == Answer::No || answer == Answer::Back) {
+        say("kept " + recoveryPath_ + " until the next save, or d at its next offer discards it");
+    } else {
+        return;
+    }
+    prompt_ = Prompt::None;
+    recovered_.clear();
 }
 
 void Editor::mouse() {
@@ -400,6 +503,7 @@ void Editor::mouse() {
     } else if (what == console::kMouseRelease) {
         endDrawing();
     }
+    sayDroppedHistory();
     verdict_.update(model_);
 }
 

@@ -20,6 +20,16 @@ inline constexpr std::int32_t kPalette[] = {0, 1, 2, 3, 4, 6};
 
 enum class View { Plan, Game };
 
+// What the game view keeps between frames, as the game keeps it for a level: the viewport (in
+// map squares), the flame clock and the player glyph's frame.
+struct GameViewState {
+    std::int32_t left = 0, right = kViewColumns - 1, top = 0, bottom = kViewRows - 1;
+    bool placed = false;  // the viewport has followed the cursor once
+    std::int32_t clock = 0;
+    std::uint32_t clockTick = 0;
+    std::int32_t playerFrame = 0;
+};
+
 class Editor {
 public:
     // path: the level file; loaded: what readLevel made of it (or a fresh level for a new file).
@@ -67,7 +77,8 @@ private:
         OverwriteChanged,
         Restore,
         Help,
-        Notes
+        Notes,
+        ChooseTile
     };
 
     void key(int code);
@@ -78,11 +89,18 @@ private:
     void putTile(std::int32_t type);
     void endDrawing();
     void rectangleAction(int code);
-    void playTestNow();
+    void playTestNow(bool fromCursor);
+    void restoreKey(int code);
+    void transform(int code);
+    void sayNothingDone(int code);
+    void sayDroppedHistory();
     void shareNow();
     void quit();
     void mouse();
-    void say(std::string text) { message_ = std::move(text); }
+    void say(std::string text) {
+        message_ = std::move(text);
+        said_ = true;
+    }
 
     void drawPlan();
     void drawGame();
@@ -112,21 +130,19 @@ private:
     Clip clip_;
     bool showPath_ = false;
     std::string message_;
+    bool said_ = false;  // the key being handled has said something
     std::vector<std::string> notes_;  // how the game reads the file differently from its text
     bool done_ = false;
 
     Prompt prompt_ = Prompt::None;
     std::string line_;            // what is typed at a prompt
+    bool linePrefilled_ = false;  // line_ holds a proposal that the first typed character replaces
     std::string recovered_;       // the recovery file's level, while its offer stands
     bool quitAfterSave_ = false;  // a save asked for by the quit prompt
 
     // The plan's scroll position, and the game view's viewport as the game keeps it.
     std::int32_t planLeft_ = 0, planTop_ = 0;
-    std::int32_t viewLeft_ = 0, viewRight_ = 11, viewTop_ = 0, viewBottom_ = 7;
-    bool viewPlaced_ = false;
-    std::int32_t clock_ = 0;
-    std::uint32_t clockTick_ = 0;
-    std::int32_t playerFrame_ = 0;
+    GameViewState game_;
 };
 
 }  // namespace edit

@@ -39,10 +39,12 @@ const char* paletteName(std::int32_t type) {
 }
 
 // Text at a place, cut to at most `width` bytes (each byte is at most one cell), so that nothing
-// wraps. Control characters reach the screen model as characters and are shown as stand-ins.
+// wraps; on the last row it stops short of the last cell, which the Windows console answers by
+// scrolling the whole screen up a row. Control characters reach the screen model as characters
+// and are shown as stand-ins.
 void text(int column, int row, std::uint16_t attribute, std::string_view s, int width) {
     if (width <= 0 || column >= console::kColumns) return;
-    width = std::min(width, console::kColumns - column);
+    width = std::min(width, console::kColumns - column - (row == console::kRows - 1 ? 1 : 0));
     console::setCursorPosition({static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)});
     console::setTextAttribute(attribute);
     console::write(s.substr(0, static_cast<std::size_t>(width)));
@@ -226,59 +228,45 @@ void Editor::drawGame() {
     Player player;
     player.x = cursor_.x;
     player.y = cursor_.y;
-    player.frame = playerFrame_;
+    player.frame = game_.playerFrame;
     {
         Level scroller;
-        if (viewPlaced_) {
-            scroller.viewLeft = viewLeft_;
-            scroller.viewRight = viewRight_;
-            scroller.viewTop = viewTop_;
-            scroller.viewBottom = viewBottom_;
+        if (game_.placed) {
+            scroller.viewLeft = game_.left;
+            scroller.viewRight = game_.right;
+            scroller.viewTop = game_.top;
+            scroller.viewBottom = game_.bottom;
         }
         scroller.setPlayer(player);
         scroller.scrollView();
-        viewLeft_ = scroller.viewLeft;
-        viewRight_ = scroller.viewRight;
-        viewTop_ = scroller.viewTop;
-        viewBottom_ = scroller.viewBottom;
-        viewPlaced_ = true;
+        game_.left = scroller.viewLeft;
+        game_.right = scroller.viewRight;
+        game_.top = scroller.viewTop;
+        game_.bottom = scroller.viewBottom;
+        game_.placed = true;
     }
     // The tiles inside the view, copied into a level of their own so that a huge map costs no
     // more than a small one; the game's drawing code draws it.
-    const std::int32_t left = std::max(viewLeft_, 0), top = std::max(viewTop_, 0);
-    const std::int32_t right = std::min(viewRight_, g.width - 1);
-    const std::int32_t bottom = std::min(viewBottom_, g.height - 1);
+    const std::int32_t left = std::max(game_.left, 0), top = std::max(game_.top, 0);
+    const std::int32_t right = std::min(game_.right, g.width - 1);
+    const std::int32_t bottom = std::min(game_.bottom, g.height - 1);
     Level window;
-    if (!g.types.empty() && right >= left && bottom >= top) {
-        window.width = right - left + 1;
-        window.height = bottom - top + 1;
-        window.tileCount = std::int64_t{window.width} * window.height;
-        window.tiles.reset(new Tile[static_cast<std::size_t>(window.tileCount)]);
-        for (std::int32_t y = top; y <= bottom; ++y)
-            for (std::int32_t x = left; x <= right; ++x) {
-                Tile& tile =
-                    window.tiles[static_cast<std::size_t>(y - top) * window.width + (x - left)];
-                tile.setType(g.type(x, y));
-                tile.setSolid(g.type(x, y) == Wall);
-            }
-    } else {
-        window.width = 0;
-        window.height = 0;
-    }
-    window.viewLeft = viewLeft_ - left;
-    window.viewRight = viewRight_ - left;
-    window.viewTop = viewTop_ - top;
-    window.viewBottom = viewBottom_ - top;
-    window.clock = clock_;
-    window.clockTick = clockTick_;
+    window.holdWindow(g.types.empty() ? nullptr : g.types.data(), g.width, left, top, right,
+                      bottom);
+    window.viewLeft = game_.left - left;
+    window.viewRight = game_.right - left;
+    window.viewTop = game_.top - top;
+    window.viewBottom = game_.bottom - top;
+    window.clock = game_.clock;
+    window.clockTick = game_.clockTick;
     player.x = cursor_.x - left;
     player.y = cursor_.y - top;
     window.setPlayer(player);
     player.setLevel(window);
     window.draw();
-    clock_ = window.clock;
-    clockTick_ = window.clockTick;
-    playerFrame_ = player.frame;
+    game_.clock = window.clock;
+    game_.clockTick = window.clockTick;
+    game_.playerFrame = player.frame;
 
     // The status column on the right of the view.
     const int width = console::kColumns - kPanel;
@@ -318,11 +306,12 @@ void Editor::drawPrompt(int row) {
             // The game keeps 58 characters; what it would cut is shown in red.
             const std::string kept = line_.substr(0, std::min(line_.size(), kCaptionLimit));
             const std::string cut = line_.size() > kCaptionLimit ? line_.substr(kCaptionLimit) : "";
-            text(0, row - 1, kWarning,
-                 "Caption: " + std::to_string(line_.size()) +
-                     " of 58 characters; Enter keeps it, Esc leaves it" +
-                     (cut.empty() ? "" : "; red is cut"),
-                 console::kColumns);
+            // The whole row: the verdict drawn there before must not show through.
+            std::string header = "Caption: " + std::to_string(line_.size()) +
+                                 " of 58 characters; Enter keeps it, Esc leaves it" +
+                                 (cut.empty() ? "" : "; red is cut");
+            header.resize(console::kColumns, ' ');
+            text(0, row - 1, kWarning, header, console::kColumns);
             text(0, row, kBright, std::string(kCaptionLimit, ' '), console::kColumns);
             text(0, row, kBright, kept, console::kColumns);
             if (!cut.empty()) text(static_cast<int>(kCaptionLimit), row, kCut, cut, 22);
@@ -344,7 +333,13 @@ void Editor::drawPrompt(int row) {
                  console::kColumns);
             return;
         case Prompt::Restore:
-            text(0, row, kWarning, "A recovery file of unsaved changes is here. Restore it? y / n",
+            text(0, row, kWarning,
+                 "A recovery file is here. Restore it? y restores, n keeps it, d discards it",
+                 console::kColumns);
+            return;
+        case Prompt::ChooseTile:
+            text(0, row, kWarning,
+                 "Tile in use: its digit (0 floor 1 wall 2 flame 3 secret 4 exit 6 medkit)",
                  console::kColumns);
             return;
         default:
@@ -368,10 +363,11 @@ void Editor::drawHelp() {
         "",
         "  cursor keys      move;  PgUp PgDn a screen up or down;  Home End row's ends",
         "  0 1 2 3 4 6      put floor, wall, flame, secret wall, exit, medkit",
-        "  d                draw mode: moving paints the tile in use (d again ends it)",
+        "  t digit  e       choose the tile in use without painting; take the cursor's",
+        "  d                draw mode: moving paints the tile in use (d or Esc ends it)",
         "  m                mark a corner; move; then a digit fills the rectangle,",
-        "                   o outlines it, y copies it, x cuts it, Esc ends",
-        "  P  Ctrl-V        paste what was copied, its top left on the cursor",
+        "                   o outlines it, y copies it, x cuts it, Esc or m ends",
+        "  P  Ctrl-V        paste the copy at the cursor;  X Y Z mirror it, turn it",
         "  f                flood-fill the region of like tiles with the tile in use",
         "  s                put the start square on the cursor",
         "  c                edit the caption (the game shows 58 characters)",
@@ -380,7 +376,7 @@ void Editor::drawHelp() {
         "  v                show the best path on the plan",
         "  Tab              plan view / game view (as the game draws it)",
         "  w  Ctrl-S        save",
-        "  p                play-test the level in the game;  l  its link (web page)",
+        "  p  g  l          play-test; g starts on the cursor; l its link (web page)",
         "  q                quit (asks when there are unsaved changes)",
         "  n                what the game made of the file as it was opened",
         "  ?  F1            this help",

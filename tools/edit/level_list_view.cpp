@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 
 #include "console/console.h"
 #include "console/editor_input.h"
 #include "console/keys.h"
 #include "system/input_file.h"
 #include "level/level_list.h"
-#include "level/text_reader.h"
+#include "judgement.h"
 #include "level_io.h"
 #include "line_prompt.h"
 #include "text_util.h"
@@ -23,7 +22,7 @@ namespace {
 
 constexpr int kListTop = 2;
 constexpr int kListRows = 18;
-constexpr std::size_t kNameTyping = 40;
+constexpr std::size_t kNameTyping = 240;  // a path to a level of another folder
 
 constexpr std::uint16_t kText = 7;
 constexpr std::uint16_t kTitle = 0x1F;
@@ -32,8 +31,9 @@ constexpr std::uint16_t kError = 12;
 constexpr std::uint16_t kGood = 10;
 constexpr std::uint16_t kWarning = 14;
 
+// On the last row it stops short of the last cell: the Windows console scrolls when it is written.
 void text(int column, int row, std::uint16_t attribute, std::string_view s) {
-    const int width = console::kColumns - column;
+    const int width = console::kColumns - column - (row == console::kRows - 1 ? 1 : 0);
     if (width <= 0) return;
     console::setCursorPosition({static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)});
     console::setTextAttribute(attribute);
@@ -60,20 +60,6 @@ std::string refuseName(const std::string& name) {
     return {};
 }
 
-// The names of a counted level list, read as the game reads them.
-std::vector<ListEntry> entriesOf(const std::string& bytes) {
-    std::istringstream in(bytes);
-    TextReader reader(in);
-    const LevelList list = readLevelList(reader);
-    std::vector<ListEntry> entries;
-    for (std::int32_t i = 0; i < list.count; ++i) {
-        ListEntry entry;
-        entry.name = list.names[i].text;
-        entries.push_back(std::move(entry));
-    }
-    return entries;
-}
-
 LevelListView::LevelListView(std::string folder)
     : folder_(std::move(folder)), recoveryPath_(listPath() + ".recovery") {
     bool opened = false;
@@ -86,9 +72,7 @@ LevelListView::LevelListView(std::string folder)
         message_ =
             "no level list here yet: a adds a level, w writes " + std::string(kLevelListFile);
     } else {
-        const std::size_t lf = bytes.find('\n');
-        crlf_ = lf != std::string::npos && lf > 0 && bytes[lf - 1] == '\r';
-        entries_ = entriesOf(bytes);
+        list_ = LevelListData(bytes);
         message_ = "Enter opens a level; ? for the keys";
     }
     bool recovered = false;
@@ -124,20 +108,26 @@ LevelListView::Facts& LevelListView::factsOf(const std::string& path,
     const check::Grid& g = loaded->model.grid();
     if (loaded->tooLarge) {
         facts.verdict = "too large to analyse";
-    } else if (g.types.empty()) {
-        facts.verdict = "no cells: cannot be finished";
     } else {
-        const check::Playability play = check::analyse(g);
-        if (!play.hasExit) {
-            facts.verdict = "no exit";
-        } else if (!play.reachable) {
-            facts.verdict = "no exit can be reached";
-        } else if (play.leastHp > check::kMaxHp) {
-            facts.verdict = "the exit cannot be reached alive";
-        } else {
-            facts.playable = true;
-            facts.leastHp = play.leastHp;
-            facts.verdict = "needs " + std::to_string(play.leastHp) + " hp";
+        const check::Judgement j = check::judge(g);
+        switch (j.outcome) {
+            case check::Outcome::NoCells:
+                facts.verdict = "no cells: cannot be finished";
+                break;
+            case check::Outcome::NoExit:
+                facts.verdict = "no exit";
+                break;
+            case check::Outcome::NoWay:
+                facts.verdict = "no exit can be reached";
+                break;
+            case check::Outcome::NotAlive:
+                facts.verdict = "the exit cannot be reached alive";
+                break;
+            case check::Outcome::Finishable:
+                facts.playable = true;
+                facts.leastHp = j.play.leastHp;
+                facts.verdict = "needs " + std::to_string(j.play.leastHp) + " hp";
+                break;
         }
     }
     return facts;
@@ -164,7 +154,7 @@ int LevelListView::hpOutOf(const std::string& path, Facts& facts, int hpIn,
 void LevelListView::refresh() {
     int hp = check::kMaxHp;
     bool chain = true;
-    for (ListEntry& entry : entries_) {
+    for (ListEntry& entry : list_.entries()) {
         entry.playable = false;
         entry.hpIn = chain ? hp : 0;
         entry.hpOut = 0;
@@ -201,15 +191,12 @@ bool LevelListView::save() {
         message_ = "not written: the level list changed on disk since it was read";
         return false;
     }
-    const char* end = crlf_ ? "\r\n" : "\n";
-    std::string out = std::to_string(entries_.size()) + end;
-    for (const ListEntry& e : entries_) out += e.name + end;
-    if (!sys::saveAtomically(listPath(), out, error)) {
+    if (!sys::saveAtomically(listPath(), list_.text(), error)) {
         message_ = "not written: " + error;
         return false;
     }
     stamp_ = sys::fileStamp(listPath());
-    modified_ = false;
+    list_.markWritten();
     // The recovery file is older than what is now written.
     if (sys::fileStamp(recoveryPath_).exists) sys::removeFile(recoveryPath_);
     message_ = "wrote " + listPath();
@@ -219,13 +206,14 @@ bool LevelListView::save() {
 void LevelListView::handleKey(int code) {
     if (code == keys::kPrefixKeypad || code == keys::kPrefixExtended) {
         const int second = console::readKey();
+        if (prompt_ == Prompt::Help) prompt_ = Prompt::None;
         if (prompt_ != Prompt::None) return;
         if (second == keys::kMouse && code == keys::kPrefixKeypad) {
             for (int i = 0; i < 3; ++i) console::readKey();
             return;
         }
-        if (second == keys::kUp && selected_ > 0) --selected_;
-        if (second == keys::kDown && selected_ + 1 < entries_.size()) ++selected_;
+        if (second == keys::kUp) list_.selectUp();
+        if (second == keys::kDown) list_.selectDown();
         return;
     }
     if (prompt_ != Prompt::None) return promptKey(code);
@@ -235,17 +223,14 @@ void LevelListView::handleKey(int code) {
 void LevelListView::key(int code) {
     switch (code) {
         case keys::kEnter:
-            if (entries_.empty()) return;
-            if (!refuseName(entries_[selected_].name).empty()) {
-                message_ = refuseName(entries_[selected_].name);
+            if (list_.empty()) return;
+            if (!refuseName(list_.current().name).empty()) {
+                message_ = refuseName(list_.current().name);
                 return;
             }
             if (openLevel) {
-                const std::string error =
-                    openLevel((std::filesystem::path(folder_) / entries_[selected_].name)
-                                  .lexically_normal()
-                                  .string());
-                message_ = error.empty() ? "back from " + entries_[selected_].name : error;
+                const std::string error = openLevel(levelPath(list_.current().name));
+                message_ = error.empty() ? "back from " + list_.current().name : error;
             }
             refresh();
             return;
@@ -254,23 +239,18 @@ void LevelListView::key(int code) {
             line_.clear();
             return;
         case 'x':
-            if (entries_.empty()) return;
-            message_ = "removed " + entries_[selected_].name + " from the list (the file stays)";
-            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(selected_));
-            if (selected_ > 0 && selected_ >= entries_.size()) --selected_;
-            modified_ = true;
+            if (list_.empty()) return;
+            message_ = "removed " + list_.current().name + " from the list (the file stays)";
+            list_.removeSelected();
             refresh();
             return;
         case '[':
         case ']': {
-            const bool up = code == '[';
-            if (entries_.size() < 2 || (up && selected_ == 0) ||
-                (!up && selected_ + 1 >= entries_.size()))
+            if (!list_.moveSelected(code == '[')) {
+                if (!list_.empty())
+                    message_ = code == '[' ? "the first level already" : "the last level already";
                 return;
-            const std::size_t other = up ? selected_ - 1 : selected_ + 1;
-            std::swap(entries_[selected_], entries_[other]);
-            selected_ = other;
-            modified_ = true;
+            }
             refresh();
             return;
         }
@@ -278,28 +258,73 @@ void LevelListView::key(int code) {
         case keys::kCtrlS:
             save();
             return;
+        case 'p':
+            return playFromSelected();
+        case '?':
+            prompt_ = Prompt::Help;
+            return;
         case 'q':
-            if (modified_) {
+            if (list_.modified()) {
                 prompt_ = Prompt::QuitUnsaved;
                 return;
             }
             done_ = true;
             return;
         default:
+            if (code > 0x20 && code < 0x7F)
+                message_ = std::string(1, static_cast<char>(code)) +
+                           " does nothing here: ? lists the keys";
+            else
+                message_ = "that key does nothing here: ? lists the keys";
             return;
     }
 }
 
+std::string LevelListView::levelPath(const std::string& name) const {
+    return (std::filesystem::path(folder_) / name).lexically_normal().string();
+}
+
+void LevelListView::playFromSelected() {
+    if (list_.empty()) {
+        message_ = "no levels to play: a adds one";
+        return;
+    }
+    if (!playTest) {
+        message_ = "play-test is not available here";
+        return;
+    }
+    // The game always starts at the first level of its list: a list of its own that starts at
+    // the selected level plays from there.
+    std::vector<std::string> texts;
+    const std::vector<ListEntry>& entries = list_.entries();
+    for (std::size_t i = list_.selected(); i < entries.size(); ++i) {
+        std::string bytes;
+        if (entries[i].name.empty() || readFile(levelPath(entries[i].name), bytes) != Read::Ok) {
+            message_ =
+                "not played: " +
+                (entries[i].name.empty() ? std::string("a level with no name") : entries[i].name) +
+                " does not open";
+            return;
+        }
+        texts.push_back(std::move(bytes));
+    }
+    message_ = playTest(texts) + " (from level " + std::to_string(list_.selected() + 1) + ", " +
+               list_.current().name + ")";
+}
+
 void LevelListView::promptKey(int code) {
+    const Answer answer = answerOf(code);
     if (prompt_ == Prompt::Restore) {
-        if (code == 'y' || code == 'Y') {
-            entries_ = entriesOf(recovered_);
-            selected_ = 0;
-            modified_ = true;
+        if (answer == Answer::Yes) {
+            list_.replaceWith(recovered_);
             message_ = "restored the unsaved level list from " + recoveryPath_ + ": w writes it";
             refresh();
-        } else if (code == 'n' || code == 'N' || code == keys::kEscape) {
-            message_ = "kept " + recoveryPath_ + " as it is; writing the list removes it";
+        } else if (answer == Answer::Discard) {
+            message_ = sys::removeFile(recoveryPath_) ? "discarded " + recoveryPath_
+                                                      : "could not remove " + recoveryPath_;
+        } else if (answer == Answer::No || answer == Answer::Back) {
+            message_ = "kept " + recoveryPath_ +
+                       " until the list is written, or d at its next offer discards it";
         } else {
             return;
         }
@@ -307,48 +332,122 @@ void LevelListView::promptKey(int code) {
         recovered_.clear();
         return;
     }
+    if (prompt_ == Prompt::Help) {
+        prompt_ = Prompt::None;
+        return;
+    }
     if (prompt_ == Prompt::QuitUnsaved) {
-        if (code == 'y' || code == 'Y') {
+        if (answer == Answer::Yes) {
             prompt_ = Prompt::None;
             if (save()) done_ = true;
-        } else if (code == 'n' || code == 'N') {
+        } else if (answer == Answer::No) {
             done_ = true;
-        } else if (code == keys::kEscape) {
+        } else if (answer == Answer::Back) {
             prompt_ = Prompt::None;
         }
         return;
     }
     const LineKey typed = typeInto(line_, code, kNameTyping);
     if (typed == LineKey::Cancelled) prompt_ = Prompt::None;
-    if (typed == LineKey::Entered) {
-        const std::string why = refuseName(line_);
-        if (!why.empty()) {
+    if (typed == LineKey::Entered) addLevel(line_);
+}
+
+namespace {
+
+bool hasFolderPart(const std::string& typed) {
+#ifdef _WIN32
+    return typed.find_first_of("/\\:") != std::string::npos;
+#else
+    return typed.find('/') != std::string::npos;
+#endif
+}
+
+}  // namespace
+
+void LevelListView::addLevel(const std::string& typed) {
+    std::string name = typed;
+    std::string note;
+    // A name the game reads beside the list, in a folder below it too, stays a name.
+    const bool besideTheList = refuseName(typed).empty() && sys::fileStamp(levelPath(typed)).exists;
+    if (hasFolderPart(typed) && !besideTheList) {
+        // A level of another folder: the game reads names beside its list, so the file is
+        // copied here under its own name.
+        name = std::filesystem::path(typed).filename().string();
+        if (const std::string why = refuseName(name); !why.empty()) {
             message_ = "refused: " + why;
             return;
         }
-        prompt_ = Prompt::None;
-        const std::size_t at = entries_.empty() ? 0 : selected_ + 1;
-        ListEntry entry;
-        entry.name = line_;
-        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
-        selected_ = at;
-        modified_ = true;
-        message_ = "added " + line_ + ": Enter opens it (a new file is made on its first save)";
-        refresh();
+        std::string bytes;
+        const Read read = readFile(typed, bytes);
+        if (read != Read::Ok) {
+            message_ = "refused: " + typed +
+                       (read == Read::Missing ? " is not there" : " does not open as a file");
+            return;
+        }
+        if (sys::fileStamp(levelPath(name)).exists) {
+            message_ = "refused: " + name + " is already beside the list (its name alone adds it)";
+            return;
+        }
+        std::string error;
+        if (!sys::saveAtomically(levelPath(name), bytes, error)) {
+            message_ = "refused: " + name + " could not be copied here: " + error;
+            return;
+        }
+        note = " (copied here from " + typed + ")";
+    } else if (const std::string why = refuseName(name); !why.empty()) {
+        message_ = "refused: " + why;
+        return;
+    } else {
+        note = sys::fileStamp(levelPath(name)).exists
+                   ? std::string()
+                   : std::string(" (a new file is made on its first save)");
     }
+    prompt_ = Prompt::None;
+    list_.insertAfterSelected(name);
+    message_ = "added " + name + ": Enter opens it" + note;
+    refresh();
+}
+
+std::string passwordNote(std::size_t levels) {
+    // A password naming a level beyond the list starts the game at level 1.
+    if (levels == 2)
+        return "two levels: opal starts level 2; wren names no level, so it starts level 1";
+    return "fewer than two levels: opal and wren name no level here, so both start level 1";
+}
+
+void LevelListView::drawHelp() {
+    static constexpr const char* kHelp[] = {
+        "labyrinth-edit: the level list                           any key goes back",
+        "",
+        "  Up Down          choose a level",
+        "  Enter            open it in the editor (q there comes back here)",
+        "  a                add a level after it: a name beside the list (at most 18",
+        "                   characters), or a path to a level of another folder, which",
+        "                   is copied here under its own name",
+        "  x                remove it from the list (the file stays)",
+        "  [  ]             move it up, down",
+        "  p                play the list in the game from this level on",
+        "  w  Ctrl-S        write the list",
+        "  q                quit (asks when the list is not written)",
+        "  ?                this help",
+    };
+    int row = 0;
+    for (const char* line : kHelp) text(0, row++, kText, line);
 }
 
 void LevelListView::draw() {
     console::setTextAttribute(kText);
     console::clearScreen();
+    if (prompt_ == Prompt::Help) return drawHelp();
     text(0, 0, kTitle, std::string(console::kColumns, ' '));
     text(0, 0, kTitle,
-         listPath() + (modified_ ? " *" : "") + "  " +
-             check::plural(static_cast<std::int64_t>(entries_.size()), "level", "levels"));
+         listPath() + (list_.modified() ? " *" : "") + "  " +
+             check::plural(static_cast<std::int64_t>(list_.size()), "level", "levels"));
     text(0, 1, kText, "  #  file               verdict                              hp in  out");
-    const std::size_t first = selected_ >= kListRows ? selected_ - kListRows + 1 : 0;
-    for (std::size_t i = first; i < entries_.size() && i < first + kListRows; ++i) {
-        const ListEntry& e = entries_[i];
+    const std::size_t selected = list_.selected();
+    const std::size_t first = selected >= kListRows ? selected - kListRows + 1 : 0;
+    for (std::size_t i = first; i < list_.size() && i < first + kListRows; ++i) {
+        const ListEntry& e = list_.entries()[i];
         const int row = kListTop + static_cast<int>(i - first);
         std::string number = std::to_string(i + 1);
         number.insert(0, number.size() < 3 ? 3 - number.size() : 0, ' ');
@@ -356,23 +455,26 @@ void LevelListView::draw() {
         name.resize(19, ' ');
         std::string verdict = e.verdict.substr(0, 36);
         verdict.resize(37, ' ');
-        const std::uint16_t attribute = i == selected_ ? kSelected : kText;
+        const std::uint16_t attribute = i == selected ? kSelected : kText;
         text(0, row, attribute, number + "  " + name);
-        text(24, row, i == selected_ ? kSelected : (e.playable ? kGood : kError), verdict);
+        text(24, row, i == selected ? kSelected : (e.playable ? kGood : kError), verdict);
         if (e.playable && e.hpOut > 0)
             text(61, row, attribute, std::to_string(e.hpIn) + " -> " + std::to_string(e.hpOut));
     }
-    if (entries_.size() < 3)
-        text(0, 21, kWarning,
-             "fewer than three levels: the passwords opal and wren start levels 2 "
-             "and 3");
-    text(0, 22, kText, "Enter open  a add  x remove  [ ] move up/down  w write list  q quit");
-    if (prompt_ == Prompt::Name)
-        text(0, 24, kWarning, "New level's file name (at most 18 characters): " + line_);
-    else if (prompt_ == Prompt::QuitUnsaved)
+    if (list_.size() < 3) text(0, 21, kWarning, passwordNote(list_.size()));
+    text(0, 22, kText,
+         "Enter open  a add  x remove  [ ] move  p play from here  w write  ? keys  q quit");
+    if (prompt_ == Prompt::Name) {
+        // The line's end stays in sight when a long path is typed.
+        const std::string label = "Add: a name here (at most 18 characters) or a path: ";
+        const std::size_t room = console::kColumns - 1 - label.size();
+        text(0, 24, kWarning,
+             label + (line_.size() > room ? line_.substr(line_.size() - room) : line_));
+    } else if (prompt_ == Prompt::QuitUnsaved)
         text(0, 24, kWarning, "The list has unsaved changes. Write it? y / n, Esc goes back");
     else if (prompt_ == Prompt::Restore)
-        text(0, 24, kWarning, "A recovery file of an unsaved level list is here. Restore it? y / n");
+        text(0, 24, kWarning,
+             "Recovered unsaved list here. Restore it? y restores, n keeps it, d discards it");
     else
         text(0, 24, kText, message_);
 }

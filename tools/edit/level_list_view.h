@@ -11,16 +11,9 @@
 
 #include "system/files.h"
 #include "level_io.h"
+#include "level_list_data.h"
 
 namespace edit {
-
-struct ListEntry {
-    std::string name;
-    std::string verdict;  // what the checker's analysis says of the level
-    bool playable = false;
-    int hpIn = 0;   // a fresh player on the best paths of the levels before arrives with this
-    int hpOut = 0;  // and leaves with this
-};
 
 class LevelListView {
 public:
@@ -34,12 +27,15 @@ public:
     // Opens a level in the editor and returns when the author leaves it, with an error text when
     // it could not open the level. Set by the program.
     std::function<std::string(const std::string& levelPath)> openLevel;
+    // Plays the given levels, in order, as a list of their own; returns how it ended. Set by the
+    // program; the tests set a stand-in.
+    std::function<std::string(const std::vector<std::string>& levelTexts)> playTest;
 
-    const std::vector<ListEntry>& entries() const { return entries_; }
-    std::size_t selected() const { return selected_; }
+    const std::vector<ListEntry>& entries() const { return list_.entries(); }
+    std::size_t selected() const { return list_.selected(); }
     const std::string& message() const { return message_; }
-    bool modified() const { return modified_; }
-    bool crlf() const { return crlf_; }
+    bool modified() const { return list_.modified(); }
+    bool crlf() const { return list_.crlf(); }
     // Where the unsaved list goes when a signal ends the editor (recovery.h).
     const std::string& recoveryPath() const { return recoveryPath_; }
     bool save();
@@ -58,22 +54,23 @@ private:
         int leastHp = 0;
         std::map<int, int> hpOut;  // a player arriving with the key leaves with the value
     };
-    enum class Prompt { None, Name, QuitUnsaved, Restore };
+    enum class Prompt { None, Name, QuitUnsaved, Restore, Help };
     // loaded: the level, when this call had to read it.
     Facts& factsOf(const std::string& path, std::optional<Loaded>& loaded);
     int hpOutOf(const std::string& path, Facts& facts, int hpIn, std::optional<Loaded>& loaded);
     void key(int code);
     void promptKey(int code);
+    void addLevel(const std::string& typed);
+    void drawHelp();
+    void playFromSelected();
+    std::string levelPath(const std::string& name) const;
     std::string listPath() const;
 
     std::string folder_;
     std::string recoveryPath_;
     std::string recovered_;  // the recovery file's list, while its offer stands
-    std::vector<ListEntry> entries_;
-    std::size_t selected_ = 0;
-    bool crlf_ = false;
+    LevelListData list_;
     bool unreadable_ = false;  // something is there that is no regular file: never replaced
-    bool modified_ = false;
     bool done_ = false;
     sys::FileStamp stamp_;
     std::map<std::string, Facts> facts_;  // by the level file's path
@@ -81,6 +78,9 @@ private:
     Prompt prompt_ = Prompt::None;
     std::string line_;
 };
+
+// What the fixed passwords do on a list of fewer than three levels.
+std::string passwordNote(std::size_t levels);
 
 // Why a level name cannot go into the list, or an empty text when it can.
 std::string refuseName(const std::string& name);

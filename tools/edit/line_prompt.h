@@ -1,4 +1,4 @@
-// The typing of a one-line prompt, alike in the editor and the level list: Escape gives up,
+// The prompts of the editor and the level list. The typing of a one-line prompt, alike in the editor and the level list: Escape gives up,
 // Backspace takes back the last character, Enter ends the line, and any other byte of the
 // console's character set is typed, up to a limit; control codes are not text.
 #pragma once
@@ -21,6 +21,28 @@ inline LineKey typeInto(std::string& line, int code, std::size_t limit) {
         line += static_cast<char>(code);
     }
     return LineKey::Typing;
+}
+
+// The answer to a question of the editor's or the list's: y or n in either case, Escape to go
+// back, d to discard (where a question offers it); any other key is no answer and is ignored.
+enum class Answer { None, Yes, No, Back, Discard };
+
+inline Answer answerOf(int code) {
+    switch (code) {
+        case 'y':
+        case 'Y':
+            return Answer::Yes;
+        case 'n':
+        case 'N':
+            return Answer::No;
+        case 'd':
+        case 'D':
+            return Answer::Discard;
+        case console::keys::kEscape:
+            return Answer::Back;
+        default:
+            return Answer::None;
+    }
 }
 
 }  // namespace edit

@@ -18,6 +18,8 @@
 #include "editor.h"
 #include "labyrinth_version.h"
 #include "level_list_view.h"
+#include "plan.h"
+#include "play_ending.h"
 #include "recovery.h"
 #ifdef __EMSCRIPTEN__
 #include "console/browser_page.h"
@@ -30,6 +32,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: labyrinth-edit [--size W H] LEVELFILE   edit a level (a new file: a W x H room)\n"
     "       labyrinth-edit [DIR]                    the level list DIR/initialator.txt\n"
+    "       labyrinth-edit --import PLAN LEVELFILE  a level from a text plan (see\n"
+    "                                               labyrinth-check --plan)\n"
     "       labyrinth-edit --help | --version\n"
     "In the editor, ? shows every key.\n";
 
@@ -49,9 +53,10 @@ std::string gamePath() {
     return folder.empty() ? std::string(kGameName) : (fs::path(folder) / kGameName).string();
 }
 
-// Writes the level into a folder of its own with a one-level list, runs the game there in this
-// console, and removes the folder.
-std::string playTest(const std::string& levelText) {
+// Writes the levels into a folder of their own with a list of them, runs the game there in this
+// console, and removes the folder. The game learns no new option: a start square or a first
+// level of the author's choosing is already in the levels given.
+std::string playLevels(const std::vector<std::string>& levelTexts) {
     std::error_code error;
     const std::string game = gamePath();
     if (!fs::is_regular_file(game, error)) return "play-test: the game is not at " + game;
@@ -66,19 +71,34 @@ std::string playTest(const std::string& levelText) {
     if (folder.empty()) return "play-test: cannot make a folder for the game";
     {
         std::ofstream list(folder / "initialator.txt", std::ios::binary);
-        list << "1\nlevel.txt\n";
-        std::ofstream level(folder / "level.txt", std::ios::binary);
-        level << levelText;
-        if (!list || !level) {
+        list << levelTexts.size() << '\n';
+        bool written = true;
+        for (std::size_t i = 0; i < levelTexts.size(); ++i) {
+            const std::string name = "level" + std::to_string(i + 1) + ".txt";
+            list << name << '\n';
+            std::ofstream level(folder / name, std::ios::binary);
+            level << levelTexts[i];
+            written = written && static_cast<bool>(level);
+        }
+        if (!list || !written) {
             fs::remove_all(folder, error);
             return "play-test: cannot write the level for the game";
         }
     }
+    const fs::path endingFile = folder / "ending";
+    sys::setEnvironment(edit::kEndingVariable, endingFile.string());
     std::string why;
     const int code = console::runInConsole(game, {}, folder.string(), why);
+    sys::setEnvironment(edit::kEndingVariable, "");
+    std::string ending;
+    readFile(endingFile.string(), ending);
     fs::remove_all(folder, error);
     if (!why.empty()) return "play-test: " + why;
-    return "play-test over (the game ended with " + std::to_string(code) + ")";
+    return edit::playTestEnding(code, ending);
+}
+
+std::string playTest(const std::string& levelText) {
+    return playLevels({levelText});
 }
 
 // The editor on one level file, or why it cannot open it.
@@ -168,6 +188,7 @@ int editLevel(const std::string& path, std::int32_t width, std::int32_t height) 
 int editList(const std::string& folder) {
     startConsole();
     edit::LevelListView list(folder);
+    list.playTest = playLevels;
     list.openLevel = [](const std::string& path) {
         std::string error;
         std::unique_ptr<edit::Editor> editor =
@@ -184,6 +205,45 @@ int editList(const std::string& folder) {
     leave();
 }
 
+// Writes the plan's level to the level file, keeping an existing file's line ends.
+int importPlan(const std::string& planPath, const std::string& levelPath) {
+    const std::string planName = console::printableText(planPath);
+    std::string plan;
+    switch (readFile(planPath, plan)) {
+        case Read::Ok:
+            break;
+        case Read::Missing:
+            std::cerr << "labyrinth-edit: no such plan: " << planName << '\n';
+            return 1;
+        default:
+            std::cerr << "labyrinth-edit: " << planName << " does not open as a file\n";
+            return 1;
+    }
+    const check::PlanRead read = check::readPlan(plan, edit::kMaxSide, edit::kMaxCells);
+    if (!read.ok) {
+        std::cerr << "labyrinth-edit: " << planName;
+        if (read.line > 0) std::cerr << ':' << read.line;
+        if (read.column > 0) std::cerr << ':' << read.column;
+        std::cerr << ": " << console::printableText(read.error) << '\n';
+        return 1;
+    }
+    std::string old;
+    bool crlf = false;
+    if (readFile(levelPath, old) == Read::Ok) crlf = edit::readLevel(old).crlf;
+    edit::Model model(read.grid, read.caption);
+    edit::makeWritable(model);
+    std::string error;
+    if (!sys::saveAtomically(levelPath, edit::writeLevel(model, crlf), error)) {
+        std::cerr << "labyrinth-edit: " << console::printableText(levelPath)
+                  << " not written: " << console::printableText(error) << '\n';
+        return 1;
+    }
+    std::cout << "wrote " << console::printableText(levelPath) << ": " << read.grid.width
+              << " x " << read.grid.height << ", start (" << read.grid.startX << ", "
+              << read.grid.startY << ")\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,6 +258,13 @@ int main(int argc, char** argv) {
         if (arg == "--version") {
             std::cout << "labyrinth-edit " << kVersion << '\n';
             return 0;
+        }
+        if (arg == "--import") {
+            if (argc != 4 || i != 1) {
+                std::cerr << kUsage;
+                return 2;
+            }
+            return importPlan(argv[2], argv[3]);
         }
         if (arg == "--size" && i + 2 < argc) {
             char* end1 = nullptr;

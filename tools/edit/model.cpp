@@ -11,6 +11,43 @@ Rect Rect::spanning(check::Square a, check::Square b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
+namespace {
+
+// A clip of the given size whose cell (x, y) is from(x, y) of the original.
+template <typename From>
+Clip remapped(std::int32_t width, std::int32_t height, From from) {
+    Clip out;
+    out.width = width;
+    out.height = height;
+    out.types.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x) out.types.push_back(from(x, y));
+    return out;
+}
+
+std::int32_t cellOf(const Clip& c, std::int32_t x, std::int32_t y) {
+    return c.types[static_cast<std::size_t>(y) * static_cast<std::size_t>(c.width) +
+                   static_cast<std::size_t>(x)];
+}
+
+}  // namespace
+
+Clip mirroredLeftRight(const Clip& c) {
+    return remapped(c.width, c.height,
+                    [&](std::int32_t x, std::int32_t y) { return cellOf(c, c.width - 1 - x, y); });
+}
+
+Clip mirroredTopBottom(const Clip& c) {
+    return remapped(c.width, c.height,
+                    [&](std::int32_t x, std::int32_t y) { return cellOf(c, x, c.height - 1 - y); });
+}
+
+Clip turnedClockwise(const Clip& c) {
+    // The old bottom row becomes the new left column.
+    return remapped(c.height, c.width,
+                    [&](std::int32_t x, std::int32_t y) { return cellOf(c, y, c.height - 1 - x); });
+}
+
 Model::Model(check::Grid grid, std::string caption)
     : grid_(std::move(grid)), caption_(std::move(caption)) {
     if (caption_.size() > kCaptionLimit) caption_.resize(kCaptionLimit);
@@ -39,7 +76,7 @@ std::int32_t& Model::at(std::int32_t x, std::int32_t y) {
 }
 
 std::uint64_t Model::state() const {
-    return undone_ < history_.size() ? history_[history_.size() - 1 - undone_].id : 0;
+    return undone_ < history_.size() ? history_[history_.size() - 1 - undone_].id : baseState_;
 }
 
 void Model::openStep(check::Square where) {
@@ -51,29 +88,103 @@ void Model::openStep(check::Square where) {
     stepOpen_ = true;
 }
 
+void Model::addRun(std::uint32_t index, std::int32_t before, std::int32_t after) {
+    if (after == before) return;
+    if (!pending_.runs.empty()) {
+        Run& last = pending_.runs.back();
+        if (last.index + last.length == index && last.before == before && last.after == after) {
+            ++last.length;
+            return;
+        }
+    }
+    pending_.runs.push_back({index, 1, before, after});
+}
+
+// The changes as runs: each cell once, with the type it had before the step's first change and
+// the one it holds now.
+void Model::runsFromTouches() {
+    std::vector<Touch> sorted = touched_;
+    const auto byIndex = [](const Touch& a, const Touch& b) { return a.index < b.index; };
+    std::stable_sort(sorted.begin(), sorted.end(), byIndex);
+    bool overlap = false;
+    for (std::size_t i = 1; i < sorted.size() && !overlap; ++i)
+        overlap = sorted[i].index < sorted[i - 1].index + sorted[i - 1].length;
+    if (overlap) {
+        // A cell set twice (a stroke): one touch a cell in the order made, so that the first
+        // touch of each cell holds its type before the step.
+        sorted.clear();
+        for (const Touch& t : touched_)
+            for (std::uint32_t k = 0; k < t.length; ++k)
+                sorted.push_back({t.index + k, 1, t.before});
+        std::stable_sort(sorted.begin(), sorted.end(), byIndex);
+    }
+    for (std::size_t i = 0; i < sorted.size();) {
+        const Touch t = sorted[i];
+        while (i < sorted.size() && sorted[i].index == t.index) ++i;
+        for (std::uint32_t k = 0; k < t.length; ++k)
+            addRun(t.index + k, t.before, grid_.types[t.index + k]);
+    }
+    touched_.clear();
+    touched_.shrink_to_fit();
+    pending_.runs.shrink_to_fit();
+}
+
 bool Model::closeStep() {
     if (!stepOpen_ || strokeDepth_ > 0) return false;
     stepOpen_ = false;
-    const bool changed = !pending_.cells.empty() || pending_.resized ||
+    runsFromTouches();
+    const bool changed = !pending_.runs.empty() || pending_.resized ||
                          pending_.startBefore != pending_.startAfter ||
                          pending_.captionBefore != pending_.captionAfter;
     if (!changed) return false;
     // A new change ends the redo branch.
-    history_.resize(history_.size() - undone_);
-    undone_ = 0;
+    for (; undone_ > 0; --undone_) {
+        historyBytes_ -= bytesOf(history_.back());
+        history_.pop_back();
+    }
     pending_.id = nextId_++;
+    historyBytes_ += bytesOf(pending_);
     history_.push_back(std::move(pending_));
     pending_ = Step{};
+    keepWithinBudget();
     return true;
+}
+
+std::size_t Model::bytesOf(const Step& step) {
+    return sizeof(Step) + step.runs.capacity() * sizeof(Run) + step.captionBefore.capacity() +
+           step.captionAfter.capacity() +
+           (step.gridBefore.types.capacity() + step.gridAfter.types.capacity()) *
+               sizeof(std::int32_t);
+}
+
+void Model::keepWithinBudget() {
+    // The newest step stays, whatever it costs: it is the one the author expects to undo.
+    std::size_t drop = 0;
+    while (historyBytes_ > budget_ && drop + 1 < history_.size() - undone_)
+        historyBytes_ -= bytesOf(history_[drop++]);
+    if (drop == 0) return;
+    baseState_ = history_[drop - 1].id;
+    history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(drop));
+    dropped_ += drop;
 }
 
 void Model::record(std::int32_t x, std::int32_t y, std::int32_t type) {
     std::int32_t& cell = at(x, y);
     if (cell == type) return;
-    pending_.cells.push_back(
-        {static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_.width) + x, cell, type});
+    const std::int32_t before = cell;
+    const auto index = static_cast<std::uint32_t>(static_cast<std::size_t>(y) *
+                                                      static_cast<std::size_t>(grid_.width) +
+                                                  static_cast<std::size_t>(x));
     cell = type;
     ++revision_;
+    if (!touched_.empty()) {
+        Touch& last = touched_.back();
+        if (last.index + last.length == index && last.before == before) {
+            ++last.length;
+            return;
+        }
+    }
+    touched_.push_back({index, 1, before});
 }
 
 void Model::beginStroke() {
@@ -126,17 +237,27 @@ bool Model::floodFill(std::int32_t x, std::int32_t y, std::int32_t type) {
     const std::int32_t like = at(x, y);
     if (like == type) return false;
     openStep({x, y});
-    // An explicit stack: a region can hold millions of cells.
-    std::vector<check::Square> stack{{x, y}};
-    while (!stack.empty()) {
-        const check::Square s = stack.back();
-        stack.pop_back();
-        if (!grid_.inside(s.x, s.y) || at(s.x, s.y) != like) continue;
-        record(s.x, s.y, type);
-        stack.push_back({s.x + 1, s.y});
-        stack.push_back({s.x - 1, s.y});
-        stack.push_back({s.x, s.y + 1});
-        stack.push_back({s.x, s.y - 1});
+    // Row by row: each seed fills the run of like tiles through it, left to right, and seeds the
+    // runs of like tiles above and below it. An explicit stack of seeds, a few a run: a region
+    // can hold millions of cells.
+    std::vector<check::Square> seeds{{x, y}};
+    while (!seeds.empty()) {
+        const check::Square s = seeds.back();
+        seeds.pop_back();
+        if (at(s.x, s.y) != like) continue;
+        std::int32_t left = s.x, right = s.x;
+        while (left > 0 && at(left - 1, s.y) == like) --left;
+        while (right + 1 < grid_.width && at(right + 1, s.y) == like) ++right;
+        for (std::int32_t cx = left; cx <= right; ++cx) record(cx, s.y, type);
+        for (const std::int32_t ny : {s.y - 1, s.y + 1}) {
+            if (ny < 0 || ny >= grid_.height) continue;
+            bool inRun = false;
+            for (std::int32_t cx = left; cx <= right; ++cx) {
+                const bool isLike = at(cx, ny) == like;
+                if (isLike && !inRun) seeds.push_back({cx, ny});
+                inRun = isLike;
+            }
+        }
     }
     return closeStep();
 }
@@ -212,11 +333,9 @@ bool Model::resize(std::int32_t width, std::int32_t height) {
 void Model::apply(const Step& step, bool forward) {
     if (step.resized) {
         grid_ = forward ? step.gridAfter : step.gridBefore;
-    } else if (forward) {
-        for (const CellChange& c : step.cells) grid_.types[c.index] = c.after;
     } else {
-        for (auto c = step.cells.rbegin(); c != step.cells.rend(); ++c)
-            grid_.types[c->index] = c->before;
+        for (const Run& r : step.runs)
+            std::fill_n(grid_.types.begin() + r.index, r.length, forward ? r.after : r.before);
     }
     const check::Square s = forward ? step.startAfter : step.startBefore;
     grid_.startX = s.x;

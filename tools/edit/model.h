@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check.h"
@@ -17,6 +18,9 @@ namespace edit {
 
 // The caption as the game cuts it: at most 58 characters.
 inline constexpr std::size_t kCaptionLimit = kCaptionFieldSize - 1;
+// The history keeps at most this many bytes; beyond, the oldest steps are dropped.
+inline constexpr std::size_t kHistoryBudget = std::size_t{64} << 20;
+
 // Width and height are read from fields of at most four characters.
 inline constexpr std::int32_t kMaxSide = 9999;
 // The most cells the editor holds: the checker's limit for a level it can check.
@@ -40,6 +44,11 @@ struct Clip {
     std::vector<std::int32_t> types;
     bool empty() const { return types.empty(); }
 };
+
+// The copy turned about: its types row by row again, the size swapped by a quarter turn.
+Clip mirroredLeftRight(const Clip& clip);
+Clip mirroredTopBottom(const Clip& clip);
+Clip turnedClockwise(const Clip& clip);
 
 class Model {
 public:
@@ -99,17 +108,31 @@ public:
     bool undo(check::Square* where = nullptr);
     bool redo(check::Square* where = nullptr);
     std::size_t historySize() const { return history_.size(); }
+    // What the history holds, in bytes, and how many of its oldest steps were dropped to keep
+    // it within the budget (since the last call of takeDropped).
+    std::size_t historyBytes() const { return historyBytes_; }
+    std::size_t takeDropped() { return std::exchange(dropped_, 0); }
+    void setHistoryBudget(std::size_t bytes) { budget_ = bytes; }
+    std::size_t historyBudget() const { return budget_; }
 
     // Plain access for the recovery writer, which may run inside a signal handler.
     const std::int32_t* cells() const { return grid_.types.data(); }
 
 private:
-    struct CellChange {
-        std::size_t index;
+    // A step is what it changed: runs of neighbouring cells (in row-major order) that held one
+    // type before and hold one type after, and for a resize the grids on either side.
+    struct Run {
+        std::uint32_t index, length;
         std::int32_t before, after;
     };
+    // Cells a step changed, in the order it changed them: neighbours that held one type come
+    // as one touch, so that a fill of millions of cells keeps a touch a row.
+    struct Touch {
+        std::uint32_t index, length;
+        std::int32_t before;
+    };
     struct Step {
-        std::vector<CellChange> cells;
+        std::vector<Run> runs;
         bool resized = false;
         check::Grid gridBefore, gridAfter;  // whole grids, for a resize
         check::Square startBefore, startAfter;
@@ -123,6 +146,10 @@ private:
     void openStep(check::Square where);
     bool closeStep();
     void apply(const Step& step, bool forward);
+    void addRun(std::uint32_t index, std::int32_t before, std::int32_t after);
+    void runsFromTouches();
+    static std::size_t bytesOf(const Step& step);
+    void keepWithinBudget();
     std::uint64_t state() const;
 
     check::Grid grid_;
@@ -130,11 +157,16 @@ private:
     std::vector<Step> history_;  // oldest first; the last `undone_` are undone
     std::size_t undone_ = 0;
     Step pending_;
+    std::vector<Touch> touched_;  // the open step's changes, made into runs when it closes
     bool stepOpen_ = false;
     int strokeDepth_ = 0;
     std::uint64_t revision_ = 0;
     std::uint64_t nextId_ = 1;
     std::uint64_t savedState_ = 0;
+    std::uint64_t baseState_ = 0;  // the state with every kept step undone
+    std::size_t historyBytes_ = 0;
+    std::size_t budget_ = kHistoryBudget;
+    std::size_t dropped_ = 0;
 };
 
 }  // namespace edit

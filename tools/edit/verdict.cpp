@@ -9,6 +9,7 @@
 #define LABYRINTH_EDIT_THREADS 0
 #endif
 
+#include "judgement.h"
 #include "level/tile.h"
 #include "text_util.h"
 
@@ -100,22 +101,26 @@ Verdict::Result analyse(const check::Grid& g, std::uint64_t revision) {
         r.findings.push_back({true, "the level has no cells: give it a size with r"});
         return r;
     }
-    if (!g.inside(g.startX, g.startY))
+    const check::Judgement j = check::judge(g);
+    r.play = j.play;
+    if (j.start == check::StartFault::OutsideGrid)
         r.findings.push_back({false, "the start square lies outside the grid"});
-    else if (g.type(g.startX, g.startY) == Wall)
+    else if (j.start == check::StartFault::OnWall)
         r.findings.push_back({false, "the start square is a wall"});
-    r.play = check::analyse(g);
-    if (!r.play.hasExit)
+    if (j.outcome == check::Outcome::NoExit)
         r.findings.push_back({true, "no exit (tile 4): the level cannot be finished"});
-    else if (!r.play.reachable)
+    else if (j.outcome == check::Outcome::NoWay)
         r.findings.push_back(
             {true, "no exit can be reached from the start: walls close every way"});
-    else if (r.play.leastHp > check::kMaxHp)
+    else if (j.outcome == check::Outcome::NotAlive)
         r.findings.push_back({true, "the exit cannot be reached alive with 100 hit points"});
-    if (g.count(PlayerMark) > 0)
+    if (j.playerMarks > 0)
         r.findings.push_back({false, "a second player mark (code 5) draws another player glyph"});
-    if (r.play.reachable && r.play.leastHp <= check::kMaxHp) {
+    if (j.finishable()) {
         r.route = check::bestRoute(g, check::kMaxHp);
+        if (r.play.exact && r.route.medkits == 0 && r.play.medkits > 0 &&
+            r.play.leastHp < check::kMaxHp)
+            r.leastTakesMedkit = check::bestRoute(g, r.play.leastHp).medkits > 0;
         for (const check::Square& s : r.route.squares)
             if (g.inside(s.x, s.y)) r.path[static_cast<std::size_t>(s.y) * g.width + s.x] = 1;
     }
@@ -130,6 +135,11 @@ std::string Verdict::summary() const {
     if (!play.reachable || play.leastHp > check::kMaxHp || !route.found) return "not playable";
     std::string out = "needs " + std::to_string(play.leastHp) + " hp";
     if (!play.exact) out += " (at most " + std::to_string(play.leastHpUpper) + ")";
+    // So few hit points get through only by a medkit; from a full 100 the best path leaves it.
+    if (result_.leastTakesMedkit)
+        return out + " via a medkit; best path skips it: " + plural(route.steps, "step", "steps") +
+               ", " + plural(route.flames, "flame", "flames") + ", " +
+               std::to_string(route.hpAtExit) + " hp left";
     out += "; best path " + plural(route.steps, "step", "steps") + ", " +
            plural(route.flames, "flame", "flames") + ", " +
            plural(route.medkits, "medkit", "medkits") + ", " + std::to_string(route.hpAtExit) +

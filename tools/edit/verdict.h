@@ -42,6 +42,8 @@ public:
         std::vector<Finding> findings;
         check::Playability play;
         check::Route route;
+        // The least hit points get through only by a medkit that the best path leaves aside.
+        bool leastTakesMedkit = false;
     };
 
     // Analyses now if the level changed since and it is small enough (or always, when forced).

@@ -2,6 +2,7 @@
 saved, play-tested in the game to its exit, and the file on disk played by the game itself."""
 
 import os
+import subprocess
 
 from game import BIN, WRAPPER, Game, level_drawn, start_level
 from harness import Pane, case, check, shquote
@@ -79,8 +80,8 @@ def _(run):
         editor.wait(lambda s: any(PAUSE.rstrip() in s.line(r) for r in range(ROWS)),
                     "the YOU WIN banner's pause")
         editor.keys("Space")
-        editor.wait(lambda s: "play-test over (the game ended with 0)" in s.line(24),
-                    "the editor back after the game")
+        editor.wait(lambda s: "play-test over: the player reached the exit" in s.line(24),
+                    "the editor back after the game, saying how it ended")
         check(row_text(editor.capture(), 2) == "#S^^E.", "the level as it was after play-test")
         editor.keys("q")
         check(editor.exit_status() == 0, "the editor's exit status")
@@ -177,3 +178,96 @@ def _(run):
               "the recovery file is gone once the list is written")
         again.keys("q")
         check(again.exit_status() == 0, "the editor's exit status")
+
+
+@case("editor: the caption and size prompts show only what they ask")
+def _(run):
+    with Program(run, {}, edit="new.txt") as editor:
+        editor.wait(lambda s: "best path" in s.line(23), "the verdict")
+        editor.keys("c")
+        editor.type("x")
+        screen = editor.wait(lambda s: "1 of 58" in s.line(23), "the caption prompt")
+        check(row_text(screen, 23) == "Caption: 1 of 58 characters; Enter keeps it, Esc leaves it",
+              "the prompt's row holds no verdict: %r" % row_text(screen, 23))
+        editor.keys("Escape", "r")
+        editor.type("30 12")
+        editor.wait(lambda s: row_text(s, 24).endswith("top left): 30 12"),
+                    "typing replaces the size proposed")
+        editor.keys("Enter")
+        editor.wait(lambda s: s.line(0).startswith("new.txt *  30 x 12"), "the resized level")
+        editor.keys("q", "n")
+        check(editor.exit_status() == 0, "the editor's exit status")
+
+
+@case("editor: g play-tests from the cursor and says how the game ended")
+def _(run):
+    level = b"5\n1\n02240\n0 0\nA\n"
+    with Program(run, {"a.txt": level}, edit="a.txt") as editor:
+        editor.wait(lambda s: s.line(0).startswith("a.txt  5 x 1"), "the level")
+        editor.keys("Right", "Right", "g")  # onto the second flame
+        editor.wait_text(0, 0, PROMPT)
+        editor.keys("Enter")
+        editor.wait(level_drawn, "the play-tested level", 12)
+        editor.keys("Right")  # one step from the cursor's square to the exit
+        editor.wait(lambda s: any(PAUSE.rstrip() in s.line(r) for r in range(ROWS)),
+                    "the YOU WIN banner's pause")
+        editor.keys("Space")
+        editor.wait(lambda s: "play-test over: the player reached the exit" in s.line(24),
+                    "the ending in words")
+        check(editor.read("a.txt") == level, "the file's start is unchanged")
+        editor.keys("q")
+        check(editor.exit_status() == 0, "the editor's exit status")
+
+
+@case("editor: a level round-trips as a text plan through --plan and --import")
+def _(run):
+    checker = os.path.join(os.path.dirname(BIN), "labyrinth-check")
+    folder = run.folder("plan")
+    level = os.path.join(folder, "a.txt")
+    with open(level, "wb") as f:
+        f.write(b"5\r\n2\r\n0224010010\r\n0 0\r\nTwo rows\r\n")
+    plan = subprocess.run([checker, "--plan", level], capture_output=True, timeout=10)
+    check(plan.returncode == 0 and plan.stdout == b"\"Two rows\"\nS^^E.\n#..#.\n",
+          "the plan: %r %r" % (plan.stdout, plan.stderr))
+    planned = os.path.join(folder, "a.plan")
+    with open(planned, "wb") as f:
+        f.write(plan.stdout.replace(b"S^^E.", b"S^=E."))
+    back = subprocess.run([EDITOR, "--import", planned, level], capture_output=True, timeout=10)
+    check(back.returncode == 0, "import: %r" % back.stderr)
+    with open(level, "rb") as f:
+        written = f.read()
+    check(written == b"5\r\n2\r\n0234010010\r\n0 0\r\nTwo rows\r\n",
+          "the level written, its line ends kept: %r" % written)
+    with open(planned, "wb") as f:
+        f.write(b"S.E\n.x.\n")
+    refused = subprocess.run([EDITOR, "--import", planned, level], capture_output=True,
+                             timeout=10)
+    check(refused.returncode == 1 and b"a.plan:2:2: 'x' is no plan character" in refused.stderr,
+          "the refusal: %r" % refused.stderr)
+
+
+@case("editor: the list view plays the list from the selected level; Ctrl-C is said as such")
+def _(run):
+    files = {"initialator.txt": b"2\na.txt\nc.txt\n", "a.txt": b"5\n1\n02240\n0 0\nA\n",
+             "c.txt": b"3\n1\n040\n0 0\nC\n"}
+    with Program(run, files, edit=".") as lister:
+        lister.wait(lambda s: "2 levels" in s.line(0) and s.line(3).strip(), "the level list")
+        lister.keys("Down", "p")
+        lister.wait_text(0, 0, PROMPT)
+        lister.keys("Enter")
+        lister.wait(level_drawn, "level c.txt in the game", 12)
+        lister.keys("Right")  # c.txt's exit: a list that began at a.txt would burn here
+        lister.wait(lambda s: any(PAUSE.rstrip() in s.line(r) for r in range(ROWS)),
+                    "the YOU WIN banner's pause")
+        lister.keys("Space")
+        lister.wait(lambda s: "reached the exit (from level 2, c.txt)" in s.line(24),
+                    "the ending in words")
+        lister.keys("Up", "p")
+        lister.wait_text(0, 0, PROMPT)
+        lister.keys("Enter")
+        lister.wait(level_drawn, "level a.txt in the game", 12)
+        lister.keys("C-c")
+        lister.wait(lambda s: "interrupted" in s.line(24), "Ctrl-C said in words")
+        check(lister.read("initialator.txt") == files["initialator.txt"], "the list untouched")
+        lister.keys("q")
+        check(lister.exit_status() == 0, "the editor's exit status")

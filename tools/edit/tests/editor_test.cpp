@@ -13,6 +13,7 @@
 #include "console/test_console.h"
 #include "level/level.h"
 #include "level/tile.h"
+#include "play_ending.h"
 #include "player/player.h"
 #include "recovery.h"
 #include "scratch_dir.h"
@@ -468,6 +469,361 @@ TEST(EditorPlayTest, TheGameGetsTheLevelShownAndTheEditorComesBackAsItWas) {
     EXPECT_EQ(e.message(), "played");
     EXPECT_TRUE(e.model().modified());
     EXPECT_EQ(e.cursor(), (check::Square{1, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// The editor as an author meets it: prompts that show only what they ask, tiles chosen without
+// painting, keys that say what they do.
+
+TEST_F(EditorTest, TheCaptionPromptHidesTheVerdictItIsWrittenOver) {
+    Editor e = fresh();
+    ASSERT_GT(row(23).size(), 60u) << "the verdict is longer than the prompt's header";
+    press(e, {'c', 'x'});
+    EXPECT_EQ(row(23), "Caption: 1 of 58 characters; Enter keeps it, Esc leaves it")
+        << screenDump();
+}
+
+TEST_F(EditorTest, TypingAtTheSizePromptReplacesTheSizeProposed) {
+    struct Case {
+        std::vector<int> keys;
+        std::int32_t width, height;
+    } cases[] = {
+        {{'3', '0', ' ', '1', '2', 13}, 30, 12},  // typing replaces "16 8"
+        {{8, '9', 13}, 16, 9},                    // Backspace edits it
+        {{13}, 16, 8},                            // Enter keeps it
+    };
+    for (const Case& c : cases) {
+        testconsole::reset();
+        Editor e = fresh();
+        press(e, {'r'});
+        for (int k : c.keys) press(e, {k});
+        EXPECT_EQ(e.model().width(), c.width) << screenDump();
+        EXPECT_EQ(e.model().height(), c.height);
+    }
+}
+
+TEST_F(EditorTest, TChoosesTheTileAndEPicksItUpWithoutPainting) {
+    Editor e = fresh();
+    arrow(e, kRight);
+    press(e, {'t', '2'});
+    EXPECT_EQ(e.model().type(2, 1), Floor) << "t paints nothing";
+    EXPECT_FALSE(e.model().canUndo());
+    EXPECT_EQ(testconsole::screen().cell(std::string("0 . floor  1 # wall  ").size(), 21).attribute,
+              0x70)
+        << "the palette shows flame in use\n"
+        << screenDump();
+    press(e, {'f'});
+    EXPECT_EQ(e.model().type(2, 1), Flame) << "the flood fill takes the chosen tile";
+    press(e, {'u'});
+    arrow(e, kUp);  // onto the wall round the room
+    press(e, {'e'});
+    arrow(e, kDown);
+    press(e, {'f'});
+    EXPECT_EQ(e.model().type(2, 1), Wall) << "the eyedropper took the wall";
+    press(e, {'t', 'z'});
+    EXPECT_NE(e.message().find("tile in use stays wall"), std::string::npos) << e.message();
+}
+
+TEST_F(EditorTest, DrawModePaintsOnlyWhenTheCursorMoves) {
+    Editor e = fresh();
+    press(e, {'t', '1', 'd'});
+    EXPECT_EQ(e.model().type(1, 1), Floor) << "d alone leaves the start square as it is";
+    EXPECT_TRUE(onScreen("needs 1 hp; best path")) << "no warning of a start on a wall\n"
+                                                   << screenDump();
+    arrow(e, kRight, 2);
+    press(e, {27});
+    EXPECT_EQ(e.model().type(1, 1), Wall) << "the square left and the squares reached";
+    EXPECT_EQ(row(2), "#S##...........#") << screenDump();
+    press(e, {'u'});
+    EXPECT_EQ(row(2), "#S.............#") << "one step";
+}
+
+TEST_F(EditorTest, KeysThatDoNothingSaySoAndPointToTheHelp) {
+    for (int code : {int{'5'}, int{'7'}, int{'j'}, 0x01}) {
+        Editor e = fresh();
+        press(e, {code});
+        EXPECT_NE(e.message().find("does nothing"), std::string::npos) << code;
+        EXPECT_NE(e.message().find("? lists the keys"), std::string::npos) << e.message();
+        EXPECT_FALSE(e.model().canUndo());
+    }
+    Editor e = fresh();
+    press(e, {0, 60});  // F2
+    EXPECT_EQ(e.message(), "that key does nothing here: ? lists the keys");
+}
+
+TEST_F(EditorTest, EndingAMarkSaysSo) {
+    for (int end : {int{'m'}, 27}) {
+        Editor e = fresh();
+        press(e, {'m'});
+        arrow(e, kRight);
+        press(e, {end});
+        EXPECT_EQ(e.message(), "mark ended");
+        EXPECT_FALSE(onScreen("corner marked")) << screenDump();
+        EXPECT_FALSE(onScreen("RECT"));
+    }
+}
+
+TEST_F(EditorTest, TheCopyTurnsAndMirrorsBeforeItIsPasted) {
+    // The copy: "^+" over "=E", from (1, 1) to (2, 2); pasted with its top left at (5, 1).
+    struct Case {
+        std::vector<int> turns;
+        std::vector<std::string> rows;  // (5, 1) on, as the plan shows them
+    } cases[] = {
+        {{}, {"^+", "=E"}},    {{'X'}, {"+^", "E="}},      {{'Y'}, {"=E", "^+"}},
+        {{'Z'}, {"=^", "E+"}}, {{'Z', 'Z'}, {"E=", "+^"}}, {{'Z', 'Z', 'Z', 'Z'}, {"^+", "=E"}},
+    };
+    for (const Case& c : cases) {
+        testconsole::reset();
+        Editor e = fresh();
+        press(e, {'2'});
+        arrow(e, kRight);
+        press(e, {'6'});
+        arrow(e, kDown);
+        press(e, {'4'});
+        arrow(e, kLeft);
+        press(e, {'3', 'm'});
+        arrow(e, kRight);
+        arrow(e, kUp);
+        press(e, {'y'});
+        arrow(e, kRight, 3);
+        for (int t : c.turns) press(e, {t});
+        press(e, {'P'});
+        for (std::size_t r = 0; r < c.rows.size(); ++r)
+            EXPECT_EQ(row(2 + static_cast<int>(r)).substr(5, 2), c.rows[r])
+                << c.turns.size() << " turns\n"
+                << screenDump();
+    }
+}
+
+TEST_F(EditorTest, AStartInsideACopyStaysWhereItIs) {
+    Editor e = fresh();
+    press(e, {'1'});  // a wall under the start
+    press(e, {'m'});
+    arrow(e, kRight);
+    press(e, {'y'});
+    arrow(e, kRight, 4);
+    press(e, {'P'});
+    EXPECT_EQ(e.model().start(), (check::Square{1, 1}));
+    EXPECT_EQ(row(2), "#S....#........#") << "the tile under the start is copied, not the start\n"
+                                          << screenDump();
+}
+
+TEST_F(EditorTest, GPlayTestsFromTheCursorAndLeavesTheStartAlone) {
+    Editor e = fresh();
+    std::string given;
+    e.playTest = [&](const std::string& text) {
+        given = text;
+        return std::string("played");
+    };
+    arrow(e, kRight, 3);
+    arrow(e, kDown, 2);
+    press(e, {'g'});
+    EXPECT_NE(given.find("\n4 3\n"), std::string::npos) << given;
+    EXPECT_EQ(e.model().start(), (check::Square{1, 1}));
+    EXPECT_FALSE(e.model().canUndo()) << "the history has no trace of it";
+    press(e, {'p'});
+    EXPECT_NE(given.find("\n1 1\n"), std::string::npos) << "p plays from the level's start";
+}
+
+TEST_F(EditorTest, TheRecoveryOfferKeepsOrDiscardsTheFile) {
+    struct Case {
+        int answer;
+        bool kept;
+        const char* said;
+    } cases[] = {
+        {'n', true, "until the next save"},
+        {27, true, "until the next save"},
+        {'d', false, "discarded"},
+    };
+    for (const Case& c : cases) {
+        testconsole::reset();
+        dir.write("level.txt.recovery", "3\n1\n240\n0 0\nx\n");
+        Editor e = open("level.txt", "3\n1\n140\n0 0\nx\n");
+        e.offerRecovery("3\n1\n240\n0 0\nx\n");
+        e.draw();
+        EXPECT_TRUE(onScreen("d discards it")) << screenDump();
+        press(e, {c.answer});
+        EXPECT_EQ(std::filesystem::exists(dir.path() / "level.txt.recovery"), c.kept) << c.answer;
+        EXPECT_NE(e.message().find(c.said), std::string::npos) << e.message();
+        EXPECT_EQ(e.model().type(0, 0), Wall) << "the level is the file's";
+    }
+}
+
+TEST_F(EditorTest, TheVerdictSaysWhenTheLeastHitPointsTakeAMedkitTheBestPathSkips) {
+    // A medkit in a dead end above the start, three flames to the exit.
+    Editor e = open("kit.txt", "5\n2\n6111102224\n0 1\nkit\n");
+    EXPECT_TRUE(
+        onScreen("needs 1 hp via a medkit; best path skips it: 4 steps, 3 flames, 85 hp left"))
+        << screenDump();
+    Editor plain = open("plain.txt", "5\n2\n0111102224\n0 1\nplain\n");
+    EXPECT_TRUE(onScreen("needs 16 hp; best path")) << screenDump();
+}
+
+TEST_F(EditorTest, DroppingTheOldestUndoStepsIsSaidOnScreen) {
+    Editor e = fresh();
+    e.model().setHistoryBudget(4 * 1024);
+    bool said = false;
+    for (int i = 0; i < 200 && !said; ++i) {
+        press(e, {i % 2 == 0 ? '2' : '3'});
+        said = onScreen("undo step was dropped: the history keeps 4 KB") ||
+               onScreen("undo steps were dropped: the history keeps 4 KB");
+    }
+    EXPECT_TRUE(said) << screenDump();
+    EXPECT_LE(e.model().historyBytes(), 4u * 1024u);
+}
+
+TEST_F(EditorTest, AnOlderAnalysisFinishingLateNeverReplacesANewerVerdict) {
+    edit::Loaded loaded;
+    loaded.model = edit::Model::fresh(300, 300);
+    Editor e("big.txt", std::move(loaded), true);
+    e.idleInBackground();  // the 300 x 300 room, analysed beside the editor
+    ASSERT_TRUE(e.verdict().analysing());
+    // Resized to a small level, analysed at once: its exit is cut away.
+    press(e, {'r'});
+    typeText(e, "10 5");
+    press(e, {13});
+    ASSERT_EQ(e.model().width(), 10);
+    ASSERT_FALSE(e.verdict().stale(e.model()));
+    while (e.verdict().analysing()) e.poll();
+    e.draw();
+    EXPECT_FALSE(e.verdict().stale(e.model()));
+    EXPECT_TRUE(onScreen("error: no exit")) << screenDump();
+}
+
+// Wherever the cursor was, a resize, its undo and its redo leave it on the map.
+TEST_F(EditorTest, TheCursorStaysOnTheMapThroughResizes) {
+    struct Case {
+        std::int32_t x, y;  // the cursor before
+        const char* size;
+        check::Square after;
+    } cases[] = {
+        {14, 6, "5 3", {4, 2}},
+        {15, 7, "1 1", {0, 0}},
+        {3, 2, "30 20", {3, 2}},
+        {15, 0, "4 9", {3, 0}},
+        {0, 7, "9 4", {0, 3}},
+    };
+    for (const Case& c : cases) {
+        testconsole::reset();
+        Editor e = fresh();
+        arrow(e, kLeft, 5);
+        arrow(e, kUp, 5);
+        arrow(e, kRight, c.x);
+        arrow(e, kDown, c.y);
+        ASSERT_EQ(e.cursor(), (check::Square{c.x, c.y}));
+        press(e, {'r'});
+        typeText(e, c.size);
+        press(e, {13});
+        EXPECT_EQ(e.cursor(), c.after) << c.size;
+        for (int k : {'u', 'U', 'u'}) {
+            press(e, {k});
+            EXPECT_TRUE(e.model().inside(e.cursor().x, e.cursor().y))
+                << c.size << " after " << static_cast<char>(k) << ": (" << e.cursor().x << ", "
+                << e.cursor().y << ")";
+        }
+        // The cursor's square is drawn, and moving from it works.
+        arrow(e, kRight);
+        EXPECT_TRUE(e.model().inside(e.cursor().x, e.cursor().y));
+    }
+}
+
+// Every file the editor writes keeps the line ends of the file it replaces, and a saved file
+// keeps its permissions.
+TEST_F(EditorTest, EveryFileWrittenKeepsItsLineEndsAndModes) {
+    struct Case {
+        const char* name;
+        const char* ends;
+    } cases[] = {{"lf.txt", "\n"}, {"crlf.txt", "\r\n"}};
+    for (const Case& c : cases) {
+        testconsole::reset();
+        const std::string end = c.ends;
+        const std::string file = "3" + end + "1" + end + "140" + end + "0 0" + end + "x" + end;
+        Editor e = open(c.name, file);
+        std::filesystem::permissions(dir.path() / c.name, std::filesystem::perms(0640));
+        press(e, {'2'});
+        // The recovery file first, as a hang-up writes it.
+        edit::armRecovery(&e);
+        ASSERT_TRUE(edit::writeRecovery(e, "recovery-writing"));
+        edit::armRecovery(nullptr);
+        const std::string changed = "3" + end + "1" + end + "240" + end + "0 0" + end + "x" + end;
+        EXPECT_EQ(readAll(dir.path() / (std::string(c.name) + ".recovery")), changed) << c.name;
+        press(e, {'w'});
+        EXPECT_EQ(readAll(dir.path() / c.name), changed) << c.name;
+        EXPECT_EQ(std::filesystem::status(dir.path() / c.name).permissions(),
+                  std::filesystem::perms(0640))
+            << c.name;
+    }
+}
+
+TEST_F(EditorTest, TheCursorKeysReachEveryEdgeOfABigMap) {
+    struct Case {
+        std::vector<int> keys;  // each after the prefix 224
+        check::Square after;    // from (1, 1) on a 100 x 50 map
+    } cases[] = {
+        {{79}, {99, 1}},           // End
+        {{79, 71}, {0, 1}},        // End, Home
+        {{81}, {1, 20}},           // PgDn: the plan's 19 rows
+        {{81, 81, 81}, {1, 49}},   // to the last row, no further
+        {{81, 73}, {1, 1}},        // PgDn, PgUp
+        {{73}, {1, 0}},            // PgUp stops at the top
+        {{kLeft, kLeft}, {0, 1}},  // the left edge
+    };
+    for (const Case& c : cases) {
+        testconsole::reset();
+        edit::Loaded loaded;
+        loaded.model = edit::Model::fresh(100, 50);
+        Editor e("big.txt", std::move(loaded), true);
+        for (int k : c.keys) press(e, {224, k});
+        EXPECT_EQ(e.cursor(), c.after) << c.keys.size() << " keys, first " << c.keys.front();
+    }
+}
+
+TEST_F(EditorTest, TheGameViewDrawsItsLastColumnAndRow) {
+    Editor e = fresh();
+    // Walls on the view's last column (11) and last row (6, the view being rows -1 to 6).
+    arrow(e, kRight, 10);
+    press(e, {'1'});
+    arrow(e, kLeft, 10);
+    arrow(e, kDown, 5);
+    press(e, {'1'});
+    arrow(e, kUp, 5);
+    arrow(e, kRight);
+    press(e, {9});
+    // Tile (11, 1) from console column 33, row 6; tile (1, 6) from column 3, row 21.
+    EXPECT_EQ(testconsole::screen().cell(33, 6).attribute, 119) << screenDump();
+    EXPECT_EQ(testconsole::screen().cell(3, 21).attribute, 119) << screenDump();
+}
+
+// The Windows console scrolls the screen when its last cell is written.
+TEST_F(EditorTest, TheLastRowsLastCellIsNeverWritten) {
+    const std::string name = std::string(90, 'n') + ".txt";
+    Editor e = open(name, "3\n1\n140\n0 0\nx\n");
+    ASSERT_EQ(row(24).substr(0, 7), "opened ") << screenDump();
+    EXPECT_EQ(testconsole::screen().text(24, 78, 2), "n ") << screenDump();
+}
+
+TEST(PlayTestEnding, HowTheGameEndedInWords) {
+    struct Case {
+        int code;
+        const char* ending;
+        const char* said;
+    } cases[] = {
+        {0, "won\n", "the player reached the exit"},
+        {0, "won\r\n", "the player reached the exit"},
+        {0, "game over\n", "game over"},
+        {130, "", "interrupted"},
+        {143, "", "interrupted"},
+        {1, "", "could not open its level list"},
+        {0, "", "stopped before either banner (exit code 0)"},
+    };
+    for (const Case& c : cases) {
+        const std::string said = edit::playTestEnding(c.code, c.ending);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find("ended with"), std::string::npos);
+    }
 }
 
 }  // namespace

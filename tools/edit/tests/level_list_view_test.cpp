@@ -7,12 +7,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "system/fatal_hook.h"
 #include "console/test_console.h"
 #include "editor.h"
 #include "level_io.h"
 #include "recovery.h"
 #include "scratch_dir.h"
+#include "system/fatal_hook.h"
 
 namespace {
 
@@ -139,7 +139,9 @@ TEST_F(LevelListViewTest, AHangUpKeepsTheUnsavedListBesideTheLevel) {
 
     edit::LevelListView declined(dir.path().string());
     declined.draw();
-    EXPECT_NE(testconsole::screen().text(24).find("Restore it? y / n"), std::string::npos)
+    EXPECT_NE(
+        testconsole::screen().text(24).find("Restore it? y restores, n keeps it, d discards it"),
+        std::string::npos)
         << testconsole::screen().text(24);
     press(declined, {'n'});
     EXPECT_EQ(declined.entries().size(), 3u);
@@ -176,6 +178,160 @@ TEST_F(LevelListViewTest, EnterOpensTheLevelAndQuittingAsksAboutAnUnwrittenList)
 }  // namespace
 
 namespace {
+
+bool shown(const std::string& needle) {
+    for (int r = 0; r < console::kRows; ++r)
+        if (testconsole::screen().text(r).find(needle) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(LevelListViewTest, PPlaysTheListFromTheSelectedLevel) {
+    edit::LevelListView v(dir.path().string());
+    std::vector<std::string> played;
+    v.playTest = [&](const std::vector<std::string>& texts) {
+        played = texts;
+        return std::string("play-test over: the player reached the exit");
+    };
+    press(v, {224, 80, 'p'});
+    ASSERT_EQ(played.size(), 2u) << "from b.txt on";
+    EXPECT_EQ(played[0], "3\n1\n024\n0 0\nB\n");
+    EXPECT_EQ(played[1], "3\n1\n000\n0 0\nC\n");
+    EXPECT_NE(v.message().find("reached the exit"), std::string::npos) << v.message();
+    EXPECT_NE(v.message().find("from level 2"), std::string::npos) << v.message();
+    EXPECT_EQ(readAll(dir.path() / "initialator.txt"), "3\r\na.txt\r\nb.txt\r\nc.txt\r\n")
+        << "the list itself is not touched";
+}
+
+TEST_F(LevelListViewTest, HelpAndKeysThatDoNothing) {
+    edit::LevelListView v(dir.path().string());
+    press(v, {'?'});
+    EXPECT_TRUE(shown("play the list in the game from this level on"));
+    press(v, {'z'});
+    EXPECT_FALSE(shown("play the list in the game")) << "any key goes back";
+    press(v, {'z'});
+    EXPECT_EQ(v.message(), "z does nothing here: ? lists the keys");
+}
+
+// The game starts level 1 for a password that names a level beyond the list.
+TEST_F(LevelListViewTest, ShortListsSayWhereEachPasswordStarts) {
+    struct Case {
+        const char* list;
+        const char* said;  // nullptr: nothing said
+    } cases[] = {
+        {"1\na.txt\n", "opal and wren name no level here, so both start level 1"},
+        {"2\na.txt\nb.txt\n", "opal starts level 2; wren names no level, so it starts level 1"},
+        {"3\na.txt\nb.txt\nc.txt\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        testconsole::reset();
+        dir.write("initialator.txt", c.list);
+        edit::LevelListView v(dir.path().string());
+        v.draw();
+        EXPECT_FALSE(shown("start levels 2 and 3")) << c.list;
+        if (c.said != nullptr)
+            EXPECT_TRUE(shown(c.said)) << testconsole::screen().text(21);
+        else
+            EXPECT_FALSE(shown("password")) << c.list;
+    }
+}
+
+TEST_F(LevelListViewTest, AddingALevelOfAnotherFolderCopiesItBesideTheList) {
+    ScratchDir other("labyrinth-list-other");
+    other.write("far.txt", "4\n1\n0204\n0 0\nFar\n");
+    other.write("a.txt", "3\n1\n040\n0 0\nnot a\n");
+    edit::LevelListView v(dir.path().string());
+    press(v, {'a'});
+    typeText(v, (other.path() / "far.txt").string());
+    press(v, {13});
+    ASSERT_EQ(v.entries().size(), 4u) << v.message();
+    EXPECT_EQ(v.entries()[1].name, "far.txt");
+    EXPECT_EQ(readAll(dir.path() / "far.txt"), "4\n1\n0204\n0 0\nFar\n");
+    // A level in a folder below the list is read there by the game: its name stays as typed.
+    std::filesystem::create_directory(dir.path() / "sub");
+    dir.write("sub/low.txt", "3\n1\n040\n0 0\nLow\n");
+    press(v, {'a'});
+    typeText(v, "sub/low.txt");
+    press(v, {13});
+    EXPECT_EQ(v.entries()[2].name, "sub/low.txt") << v.message();
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "low.txt"));
+    press(v, {224, 72});
+    EXPECT_EQ(v.entries()[1].verdict, "needs 6 hp");
+    // A name taken beside the list is not overwritten.
+    press(v, {'a'});
+    typeText(v, (other.path() / "a.txt").string());
+    press(v, {13});
+    EXPECT_NE(v.message().find("already beside the list"), std::string::npos) << v.message();
+    EXPECT_EQ(readAll(dir.path() / "a.txt"), "5\n1\n02240\n0 0\nA\n");
+    press(v, {27});
+    // A name of a file that is here already is no new file.
+    press(v, {'a'});
+    typeText(v, "far.txt");
+    press(v, {13});
+    EXPECT_EQ(v.message(), "added far.txt: Enter opens it");
+    press(v, {'a'});
+    typeText(v, "new.txt");
+    press(v, {13});
+    EXPECT_EQ(v.message(), "added new.txt: Enter opens it (a new file is made on its first save)");
+    // A path to nothing.
+    press(v, {'a'});
+    typeText(v, (other.path() / "none.txt").string());
+    press(v, {13});
+    EXPECT_NE(v.message().find("is not there"), std::string::npos) << v.message();
+}
+
+TEST_F(LevelListViewTest, MovesAtTheEndsOfTheListStayInside) {
+    struct Case {
+        std::vector<int> keys;
+        const char* order;
+    } cases[] = {
+        {{'['}, "abc"},                    // the first up
+        {{224, 80, 224, 80, ']'}, "abc"},  // the last down
+        {{224, 80, 224, 80, '['}, "acb"},  // the last up
+        {{']'}, "bac"},                    // the first down
+        {{224, 80, 224, 80, 224, 80, ']', ']'}, "abc"},
+    };
+    for (const Case& c : cases) {
+        testconsole::reset();
+        edit::LevelListView v(dir.path().string());
+        for (int k : c.keys) testconsole::key(k);
+        while (testconsole::pending() > 0) {
+            v.handleKey(console::readKey());
+            v.draw();
+        }
+        std::string order;
+        for (const edit::ListEntry& e : v.entries()) order += e.name[0];
+        EXPECT_EQ(order, c.order);
+        EXPECT_LT(v.selected(), v.entries().size());
+    }
+}
+
+TEST_F(LevelListViewTest, TheRecoveryOfferCanDiscardTheFile) {
+    dir.write("initialator.txt.recovery", "1\nb.txt\n");
+    {
+        edit::LevelListView v(dir.path().string());
+        v.draw();
+        press(v, {'n'});
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "initialator.txt.recovery"));
+        EXPECT_NE(v.message().find("until the list is written"), std::string::npos);
+    }
+    edit::LevelListView v(dir.path().string());
+    press(v, {'d'});
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "initialator.txt.recovery"));
+    EXPECT_EQ(v.entries().size(), 3u) << "the list on disk";
+}
+
+// The Windows console scrolls the screen when its last cell is written.
+TEST_F(LevelListViewTest, TheLastRowsLastCellIsNeverWritten) {
+    const std::filesystem::path deep = dir.path() / std::string(90, 'd');
+    std::filesystem::create_directory(deep);
+    std::filesystem::copy_file(dir.path() / "a.txt", deep / "a.txt");
+    { std::ofstream(deep / "initialator.txt", std::ios::binary) << "1\na.txt\n"; }
+    edit::LevelListView v(deep.string());
+    press(v, {']', 'w'});  // not moved; written
+    ASSERT_EQ(testconsole::screen().text(24).substr(0, 6), "wrote ");
+    EXPECT_EQ(testconsole::screen().text(24, 79, 1), " ");
+    EXPECT_NE(testconsole::screen().text(24, 78, 1), " ");
+}
 
 TEST(LevelListViewFiles, AListThatIsNoRegularFileIsNeverReplaced) {
     ScratchDir dir("labyrinth-list-dir");

@@ -173,3 +173,186 @@ TEST(Model, ALevelWithoutRoomForItsMapTakesNoCaption) {
 }
 
 }  // namespace
+
+namespace {
+
+// Histories: each case a list of edits and undos, then what the level is after undoing all.
+TEST(ModelHistory, UndoAndRedoWalkTheHistoryAsItWasMade) {
+    struct Case {
+        const char* name;
+        void (*edits)(Model&);
+        const char* now;        // after the edits
+        const char* undoneAll;  // after undoing every step left
+        bool canRedo;
+    } cases[] = {
+        {"a new change after an undo drops the redo branch",
+         [](Model& m) {
+             m.set(0, 0, Wall);
+             m.set(1, 0, Flame);
+             m.undo();
+             m.set(2, 0, Exit);
+         },
+         "1040\n", "0000\n", false},
+        {"a new change after an undo: one undo takes back only that change",
+         [](Model& m) {
+             m.set(0, 0, Wall);
+             m.set(1, 0, Flame);
+             m.undo();
+             m.set(2, 0, Exit);
+             m.undo();
+         },
+         "1000\n", "0000\n", true},
+        {"a stroke that sets a cell twice undoes to the type before the stroke",
+         [](Model& m) {
+             m.set(1, 0, Medkit);
+             m.beginStroke();
+             m.set(0, 0, Wall);
+             m.set(0, 0, Flame);
+             m.set(1, 0, Wall);
+             m.set(1, 0, Exit);
+             m.endStroke();
+         },
+         "2400\n", "0000\n", false},
+        {"a stroke that sets a cell back to its type records nothing for it",
+         [](Model& m) {
+             m.beginStroke();
+             m.set(0, 0, Wall);
+             m.set(0, 0, Floor);
+             m.endStroke();
+         },
+         "0000\n", "0000\n", false},
+        {"redo after undo replays the same change",
+         [](Model& m) {
+             m.fill(Rect{1, 0, 3, 0}, Flame);
+             m.undo();
+             m.redo();
+         },
+         "0222\n", "0000\n", false},
+        {"redo replays a paste of different tiles side by side",
+         [](Model& m) {
+             m.paste(edit::Clip{3, 1, {Wall, Flame, Flame}}, 1, 0);
+             m.undo();
+             m.redo();
+         },
+         "0122\n", "0000\n", false},
+        {"undo then a change of nothing keeps the redo branch",
+         [](Model& m) {
+             m.set(3, 0, Exit);
+             m.undo();
+             m.set(0, 0, Floor);
+         },
+         "0000\n", "0000\n", true},
+    };
+    for (const Case& c : cases) {
+        Model m = blank(4, 1);
+        c.edits(m);
+        EXPECT_EQ(picture(m), c.now) << c.name;
+        EXPECT_EQ(m.canRedo(), c.canRedo) << c.name;
+        EXPECT_EQ(m.modified(), picture(m) != "0000\n") << c.name;
+        while (m.undo()) {
+        }
+        EXPECT_EQ(picture(m), c.undoneAll) << c.name;
+        EXPECT_FALSE(m.modified()) << c.name;
+    }
+    // The second undo after the new change would, with the old branch kept, undo the flame.
+    Model m = blank(4, 1);
+    m.set(0, 0, Wall);
+    m.set(1, 0, Flame);
+    m.undo();
+    m.set(2, 0, Exit);
+    ASSERT_TRUE(m.undo());
+    ASSERT_TRUE(m.undo());
+    EXPECT_FALSE(m.undo());
+    EXPECT_EQ(m.historySize(), 2u);
+}
+
+// At the grid's edges: pastes and fills that reach past any side are cut there.
+TEST(ModelHistory, EditsAtTheEdgesOfTheGridStayInside) {
+    struct Case {
+        std::int32_t x, y;
+        const char* after;
+    } cases[] = {
+        {2, 2, "000\n000\n001\n"},  // the bottom right corner: one cell of the clip
+        {0, 2, "000\n000\n120\n"},  // the bottom row: the clip's second row is cut
+        {2, 0, "001\n002\n000\n"},  // the right column
+        {0, 0, "120\n210\n000\n"},
+    };
+    edit::Clip clip{2, 2, {Wall, Flame, Flame, Wall}};
+    for (const Case& c : cases) {
+        Model m = blank(3, 3);
+        EXPECT_TRUE(m.paste(clip, c.x, c.y));
+        EXPECT_EQ(picture(m), c.after) << c.x << ", " << c.y;
+        m.undo();
+        EXPECT_EQ(picture(m), "000\n000\n000\n");
+    }
+    Model m = blank(3, 3);
+    EXPECT_FALSE(m.paste(clip, 3, 0)) << "the cursor is never outside";
+    EXPECT_FALSE(m.paste(clip, 0, 3));
+    EXPECT_TRUE(m.fill(Rect{-5, 1, 9, 9}, Wall));
+    EXPECT_EQ(picture(m), "000\n111\n111\n");
+    EXPECT_TRUE(m.outline(Rect{1, -1, 5, 5}, Exit));
+    EXPECT_EQ(picture(m), "040\n141\n141\n") << "the outline's sides beyond the grid are not drawn";
+}
+
+TEST(ModelHistory, TheSizeLimitIsExactlyTheCellsTheCheckerTakes) {
+    struct Case {
+        std::int32_t w, h;
+        bool ok;
+    } cases[] = {
+        {2000, 2000, true},  {4000, 1000, true},  {9999, 400, true},   {2001, 2000, false},
+        {9999, 401, false},  {10000, 1, false},   {1, 9999, true},     {1, 10000, false},
+        {1, 1, true},        {0, 1, false},       {1, -1, false},
+    };
+    for (const Case& c : cases) {
+        Model m = blank(2, 2);
+        EXPECT_EQ(m.resize(c.w, c.h), c.ok) << c.w << " x " << c.h;
+        if (c.ok) {
+            EXPECT_EQ(std::int64_t{m.width()} * m.height(), std::int64_t{c.w} * c.h);
+        }
+    }
+    EXPECT_EQ(edit::kMaxCells, 4'000'000);
+}
+
+// A step keeps what it changed, not the cells it passed: a flood fill of a big empty level costs
+// a few bytes a row.
+TEST(ModelHistory, AStepCostsNearWhatItChanged) {
+    Model m = Model::fresh(1000, 1000);
+    const std::size_t before = m.historyBytes();
+    ASSERT_TRUE(m.floodFill(1, 1, Flame));
+    const std::size_t cells = 998u * 998u - 1;  // all but the walls and the exit
+    EXPECT_LE(m.historyBytes() - before, 2 * cells / 100) << "well under 2 bytes a cell";
+    ASSERT_TRUE(m.undo());
+    EXPECT_EQ(m.type(1, 1), Floor);
+    EXPECT_EQ(m.type(998, 998), Exit);
+    ASSERT_TRUE(m.redo());
+    EXPECT_EQ(m.grid().count(Flame), static_cast<int>(cells));
+    // A paste of mixed tiles: a run a cell at worst.
+    Model p = blank(100, 100);
+    edit::Clip mixed{100, 100, {}};
+    for (int i = 0; i < 100 * 100; ++i) mixed.types.push_back(i % 2 == 0 ? Wall : Flame);
+    ASSERT_TRUE(p.paste(mixed, 0, 0));
+    EXPECT_LE(p.historyBytes(), 100u * 100u * 16u + 1024u);
+}
+
+TEST(ModelHistory, TheHistoryIsBoundedByDroppingItsOldestSteps) {
+    Model m = blank(100, 1);
+    m.setHistoryBudget(2000);
+    for (std::int32_t x = 0; x < 100; ++x) m.set(x, 0, Wall);
+    EXPECT_LE(m.historyBytes(), 2000u);
+    const std::size_t dropped = m.takeDropped();
+    EXPECT_GT(dropped, 0u);
+    EXPECT_EQ(m.takeDropped(), 0u) << "said once";
+    EXPECT_EQ(m.historySize() + dropped, 100u);
+    while (m.undo()) {
+    }
+    EXPECT_TRUE(m.modified()) << "the opened level is out of reach: the level is not it";
+    EXPECT_EQ(m.type(0, 0), Wall);
+    EXPECT_EQ(m.type(99, 0), Floor);
+    // One step over the budget on its own is kept: it is the one to undo.
+    Model big = blank(100, 1);
+    big.setHistoryBudget(10);
+    EXPECT_TRUE(big.set(0, 0, Wall));
+    EXPECT_TRUE(big.undo());
+}
+
+}  // namespace
