@@ -17,6 +17,10 @@ EM_ASYNC_JS(int, pageRunGame, (const char* program, const char* folder), {
 
 namespace sys {
 
+// The page's game is a module of its own with an environment of its own: nothing set here
+// reaches it, so a play-test in the page learns only its exit code.
+void setEnvironment(const std::string&, const std::string&) {}
+
 int runProgram(const std::string& program, const std::vector<std::string>& arguments,
                const std::string& folder, std::string& error) {
     error.clear();
