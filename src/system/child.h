@@ -14,6 +14,11 @@ namespace sys {
 int runProgram(const std::string& program, const std::vector<std::string>& arguments,
                const std::string& folder, std::string& error);
 
+// Ends the program runProgram is waiting for, if any: asks it to end, waits a little, then
+// ends it outright. For the last word of a process being ended itself (fatal_hook.h), so that
+// the program does not outlive it: signal-safe.
+void endRunningProgram() noexcept;
+
 // The folder holding the running program, or an empty text when it cannot be told.
 std::string programFolder();
 

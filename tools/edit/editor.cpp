@@ -30,9 +30,9 @@ bool isTileDigit(int code) {
 
 Editor::Editor(std::string path, Loaded loaded, bool isNew)
     : path_(std::move(path)),
-      recoveryPath_(path_ + ".recovery"),
+      recoveryPath_(edit::recoveryPath(path_)),
       crlf_(loaded.crlf),
-      stamp_(sys::fileStamp(path_)),
+      file_(path_, isNew ? nullptr : &loaded.digest),
       model_(std::move(loaded.model)) {
     const check::Square s = model_.start();
     cursor_ = model_.inside(s.x, s.y) ? s : check::Square{0, 0};
@@ -55,8 +55,32 @@ Editor::Editor(std::string path, Loaded loaded, bool isNew)
 }
 
 void Editor::offerRecovery(const std::string& recoveredText) {
-    recovered_ = recoveredText;
-    prompt_ = Prompt::Restore;
+    offerRecoveries({Recovery{recoveryPath_, recoveredText}});
+}
+
+void Editor::offerRecoveries(std::vector<Recovery> found) {
+    offers_ = std::move(found);
+    if (!offers_.empty()) prompt_ = Prompt::Restore;
+}
+
+void Editor::answerRestore(bool restore) {
+    const Recovery offer = std::move(offers_.front());
+    offers_.erase(offers_.begin());
+    prompt_ = offers_.empty() ? Prompt::None : Prompt::Restore;
+    // Offered, it is older than the next save whatever the answer.
+    file_.supersede(offer.path);
+    if (!restore) return say("kept " + offer.path + " as it is; the next save removes it");
+    Loaded restored = readLevel(offer.text);
+    if (restored.tooLarge)
+        return say("cannot restore " + offer.path + ": " + restored.notes.front() +
+                   "; the file stays as it is");
+    model_ = std::move(restored.model);
+    model_.markUnsaved();
+    const check::Square s = model_.start();
+    cursor_ = model_.inside(s.x, s.y) ? s : check::Square{0, 0};
+    say("restored the unsaved level from " + offer.path + ": w saves it" +
+        (offers_.empty() ? std::string()
+                         : " (" + std::to_string(offers_.size()) + " more to offer)"));
 }
 
 void Editor::handleKey(int code) {
@@ -261,20 +285,37 @@ void Editor::quit() {
 }
 
 bool Editor::save(bool overwriteChanged) {
-    if (!overwriteChanged && sys::fileStamp(path_) != stamp_) {
+    if (overwriteChanged) accepted_ |= SavedFile::bit(SavedFile::Hurdle::Changed);
+    std::string text;
+    const SavedFile::Hurdle hurdle = file_.hurdle(accepted_, text);
+    if (hurdle == SavedFile::Hurdle::Changed) {
         prompt_ = Prompt::OverwriteChanged;
         return false;
     }
-    const std::string fixed = makeWritable(model_);
-    std::string error;
-    if (!sys::saveAtomically(path_, writeLevel(model_, crlf_), error)) {
-        say("not saved: " + error);
+    if (hurdle == SavedFile::Hurdle::ReadOnly || hurdle == SavedFile::Hurdle::HardLinks) {
+        question_ = text;
+        prompt_ = Prompt::WriteAnyway;
         return false;
     }
-    stamp_ = sys::fileStamp(path_);
+    if (hurdle == SavedFile::Hurdle::Refused) {
+        accepted_ = 0;
+        const std::string fallback = fallbackRecoveryPath(path_);
+        say(text + (fallback.empty()
+                        ? std::string()
+                        : "; if the editor is ended, the unsaved level goes to " + fallback));
+        return false;
+    }
+    accepted_ = 0;
+    const std::string fixed = makeWritable(model_);
+    std::string error;
+    if (!file_.write(writeLevel(model_, crlf_), error)) {
+        const std::string fallback = fallbackRecoveryPath(path_);
+        say("not saved: " + error + "; save elsewhere" +
+            (fallback.empty() ? std::string()
+                              : "; if the editor is ended, the unsaved level goes to " + fallback));
+        return false;
+    }
     model_.markSaved();
-    // The recovery file is older than what is now saved.
-    if (sys::fileStamp(recoveryPath_).exists) sys::removeFile(recoveryPath_);
     say("saved " + path_ + (fixed.empty() ? std::string() : " (" + fixed + ")"));
     if (quitAfterSave_) done_ = true;
     return true;
@@ -298,7 +339,9 @@ void Editor::promptKey(int code) {
             if (code == 'y' || code == 'Y') {
                 prompt_ = Prompt::None;
                 quitAfterSave_ = true;
-                if (!save()) quitAfterSave_ = prompt_ == Prompt::OverwriteChanged;
+                if (!save())
+                    quitAfterSave_ =
+                        prompt_ == Prompt::OverwriteChanged || prompt_ == Prompt::WriteAnyway;
             } else if (code == 'n' || code == 'N') {
                 done_ = true;
             } else if (code == keys::kEscape) {
@@ -312,26 +355,28 @@ void Editor::promptKey(int code) {
             } else if (code == 'n' || code == 'N' || code == keys::kEscape) {
                 prompt_ = Prompt::None;
                 quitAfterSave_ = false;
+                accepted_ = 0;
+                say("not saved: the file on disk is left as it is");
+            }
+            return;
+        case Prompt::WriteAnyway:
+            if (code == 'y' || code == 'Y') {
+                prompt_ = Prompt::None;
+                std::string text;
+                accepted_ |= SavedFile::bit(file_.hurdle(accepted_, text));
+                save();
+            } else if (code == 'n' || code == 'N' || code == keys::kEscape) {
+                prompt_ = Prompt::None;
+                quitAfterSave_ = false;
+                accepted_ = 0;
                 say("not saved: the file on disk is left as it is");
             }
             return;
         case Prompt::Restore:
-            if (code == 'y' || code == 'Y') {
-                Loaded restored = readLevel(recovered_);
-                if (!restored.tooLarge) {
-                    model_ = std::move(restored.model);
-                    model_.markUnsaved();
-                    const check::Square s = model_.start();
-                    cursor_ = model_.inside(s.x, s.y) ? s : check::Square{0, 0};
-                    say("restored the unsaved level from " + recoveryPath_ + ": w saves it");
-                }
-                prompt_ = Prompt::None;
-                recovered_.clear();
-            } else if (code == 'n' || code == 'N' || code == keys::kEscape) {
-                prompt_ = Prompt::None;
-                recovered_.clear();
-                say("kept " + recoveryPath_ + " as it is; the next save removes it");
-            }
+            if (code == 'y' || code == 'Y')
+                answerRestore(true);
+            else if (code == 'n' || code == 'N' || code == keys::kEscape)
+                answerRestore(false);
             return;
         case Prompt::Caption:
         case Prompt::Resize:

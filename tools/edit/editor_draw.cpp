@@ -8,6 +8,7 @@
 #include "level/tile.h"
 #include "player/player.h"
 #include "tile_glyphs.h"
+#include "screen_text.h"
 #include "tile_names.h"
 
 namespace edit {
@@ -41,11 +42,7 @@ const char* paletteName(std::int32_t type) {
 // Text at a place, cut to at most `width` bytes (each byte is at most one cell), so that nothing
 // wraps. Control characters reach the screen model as characters and are shown as stand-ins.
 void text(int column, int row, std::uint16_t attribute, std::string_view s, int width) {
-    if (width <= 0 || column >= console::kColumns) return;
-    width = std::min(width, console::kColumns - column);
-    console::setCursorPosition({static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)});
-    console::setTextAttribute(attribute);
-    console::write(s.substr(0, static_cast<std::size_t>(width)));
+    rowText(column, row, attribute, s, width);
 }
 
 void glyph(int column, int row, char c, std::uint16_t attribute) {
@@ -343,8 +340,14 @@ void Editor::drawPrompt(int row) {
                  "The file changed on disk since it was opened. Overwrite it? y / n",
                  console::kColumns);
             return;
+        case Prompt::WriteAnyway:
+            text(0, row, kError, question_, console::kColumns);
+            return;
         case Prompt::Restore:
-            text(0, row, kWarning, "A recovery file of unsaved changes is here. Restore it? y / n",
+            text(0, row, kWarning,
+                 "A recovery file of unsaved changes is here. Restore it? y / n" +
+                     (offers_.empty() ? std::string()
+                                      : "  (" + sys::nameOf(offers_.front().path) + ")"),
                  console::kColumns);
             return;
         default:

@@ -8,11 +8,12 @@
 #include "console/console.h"
 #include "console/editor_input.h"
 #include "console/keys.h"
-#include "system/input_file.h"
 #include "level/level_list.h"
 #include "level/text_reader.h"
 #include "level_io.h"
 #include "line_prompt.h"
+#include "screen_text.h"
+#include "system/input_file.h"
 #include "text_util.h"
 
 namespace edit {
@@ -33,11 +34,7 @@ constexpr std::uint16_t kGood = 10;
 constexpr std::uint16_t kWarning = 14;
 
 void text(int column, int row, std::uint16_t attribute, std::string_view s) {
-    const int width = console::kColumns - column;
-    if (width <= 0) return;
-    console::setCursorPosition({static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)});
-    console::setTextAttribute(attribute);
-    console::write(s.substr(0, static_cast<std::size_t>(width)));
+    rowText(column, row, attribute, s, console::kColumns);
 }
 
 std::string readBytes(const std::string& path, bool& opened) {
@@ -74,12 +71,24 @@ std::vector<ListEntry> entriesOf(const std::string& bytes) {
     return entries;
 }
 
+// What follows the lines the game reads: the count's line and one line per name.
+std::string unreadLines(const std::string& bytes, std::size_t names) {
+    std::size_t at = 0;
+    for (std::size_t line = 0; line < names + 1; ++line) {
+        const std::size_t lf = bytes.find('\n', at);
+        if (lf == std::string::npos) return {};
+        at = lf + 1;
+    }
+    return bytes.substr(at);
+}
+
 LevelListView::LevelListView(std::string folder)
-    : folder_(std::move(folder)), recoveryPath_(listPath() + ".recovery") {
+    : folder_(std::move(folder)), recoveryPath_(edit::recoveryPath(listPath())) {
     bool opened = false;
     const std::string bytes = readBytes(listPath(), opened);
-    stamp_ = sys::fileStamp(listPath());
-    if (!opened && stamp_.exists) {
+    const std::uint64_t digest = sys::digest(bytes);
+    file_.emplace(listPath(), opened ? &digest : nullptr);
+    if (!opened && sys::fileStamp(listPath()).exists) {
         unreadable_ = true;
         message_ = listPath() + " is there but does not open as a file: it is not written";
     } else if (!opened) {
@@ -89,14 +98,16 @@ LevelListView::LevelListView(std::string folder)
         const std::size_t lf = bytes.find('\n');
         crlf_ = lf != std::string::npos && lf > 0 && bytes[lf - 1] == '\r';
         entries_ = entriesOf(bytes);
+        unread_ = unreadLines(bytes, entries_.size());
         message_ = "Enter opens a level; ? for the keys";
+        if (!unread_.empty())
+            message_ =
+                "the lines after the list's levels, which the game does not read, are "
+                "kept when it is written";
     }
-    bool recovered = false;
-    const std::string recovery = readBytes(recoveryPath_, recovered);
-    if (recovered && !unreadable_) {
-        recovered_ = recovery;
-        prompt_ = Prompt::Restore;
-    }
+    if (!unreadable_) offers_ = findRecoveries(listPath(), opened ? bytes : std::string("\x01"));
+    if (!offers_.empty()) prompt_ = Prompt::Restore;
+    removeStaleSaves(listPath());
     refresh();
 }
 
@@ -154,9 +165,8 @@ int LevelListView::hpOutOf(const std::string& path, Facts& facts, int hpIn,
         const std::string bytes = readBytes(path, opened);
         if (opened) loaded = readLevel(bytes);
     }
-    const int hpOut = loaded && !loaded->tooLarge
-                          ? check::bestRoute(loaded->model.grid(), hpIn).hpAtExit
-                          : 0;
+    const int hpOut =
+        loaded && !loaded->tooLarge ? check::bestRoute(loaded->model.grid(), hpIn).hpAtExit : 0;
     facts.hpOut[hpIn] = hpOut;
     return hpOut;
 }
@@ -191,27 +201,42 @@ void LevelListView::refresh() {
     }
 }
 
+std::string LevelListView::listText() const {
+    const char* end = crlf_ ? "\r\n" : "\n";
+    std::string out = std::to_string(entries_.size()) + end;
+    for (const ListEntry& e : entries_) out += e.name + end;
+    return out + unread_;
+}
+
 bool LevelListView::save() {
     std::string error;
     if (unreadable_) {
         message_ = "not written: " + listPath() + " does not open as a file";
         return false;
     }
-    if (sys::fileStamp(listPath()) != stamp_) {
-        message_ = "not written: the level list changed on disk since it was read";
+    std::string why;
+    switch (file_->hurdle(0, why)) {
+        case SavedFile::Hurdle::None:
+            break;
+        case SavedFile::Hurdle::Changed:
+            message_ = "not written: the level list changed on disk since it was read";
+            return false;
+        case SavedFile::Hurdle::ReadOnly:
+            message_ = "not written: " + listPath() + " is read-only";
+            return false;
+        case SavedFile::Hurdle::HardLinks:
+            message_ = "not written: " + listPath() +
+                       " has other names (hard links), which writing it would part from it";
+            return false;
+        case SavedFile::Hurdle::Refused:
+            message_ = why;
+            return false;
+    }
+    if (!file_->write(listText(), error)) {
+        message_ = "not written: " + error + "; save elsewhere";
         return false;
     }
-    const char* end = crlf_ ? "\r\n" : "\n";
-    std::string out = std::to_string(entries_.size()) + end;
-    for (const ListEntry& e : entries_) out += e.name + end;
-    if (!sys::saveAtomically(listPath(), out, error)) {
-        message_ = "not written: " + error;
-        return false;
-    }
-    stamp_ = sys::fileStamp(listPath());
     modified_ = false;
-    // The recovery file is older than what is now written.
-    if (sys::fileStamp(recoveryPath_).exists) sys::removeFile(recoveryPath_);
     message_ = "wrote " + listPath();
     return true;
 }
@@ -292,19 +317,22 @@ void LevelListView::key(int code) {
 
 void LevelListView::promptKey(int code) {
     if (prompt_ == Prompt::Restore) {
+        const Recovery offer = offers_.front();
         if (code == 'y' || code == 'Y') {
-            entries_ = entriesOf(recovered_);
+            entries_ = entriesOf(offer.text);
+            unread_ = unreadLines(offer.text, entries_.size());
             selected_ = 0;
             modified_ = true;
-            message_ = "restored the unsaved level list from " + recoveryPath_ + ": w writes it";
+            message_ = "restored the unsaved level list from " + offer.path + ": w writes it";
             refresh();
         } else if (code == 'n' || code == 'N' || code == keys::kEscape) {
-            message_ = "kept " + recoveryPath_ + " as it is; writing the list removes it";
+            message_ = "kept " + offer.path + " as it is; writing the list removes it";
         } else {
             return;
         }
-        prompt_ = Prompt::None;
-        recovered_.clear();
+        file_->supersede(offer.path);
+        offers_.erase(offers_.begin());
+        prompt_ = offers_.empty() ? Prompt::None : Prompt::Restore;
         return;
     }
     if (prompt_ == Prompt::QuitUnsaved) {
@@ -372,7 +400,8 @@ void LevelListView::draw() {
     else if (prompt_ == Prompt::QuitUnsaved)
         text(0, 24, kWarning, "The list has unsaved changes. Write it? y / n, Esc goes back");
     else if (prompt_ == Prompt::Restore)
-        text(0, 24, kWarning, "A recovery file of an unsaved level list is here. Restore it? y / n");
+        text(0, 24, kWarning,
+             "A recovery file of an unsaved level list is here. Restore it? y / n");
     else
         text(0, 24, kText, message_);
 }

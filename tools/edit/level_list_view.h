@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "system/files.h"
 #include "level_io.h"
+#include "recovery.h"
+#include "saved_file.h"
+#include "system/files.h"
 
 namespace edit {
 
@@ -42,6 +44,10 @@ public:
     bool crlf() const { return crlf_; }
     // Where the unsaved list goes when a signal ends the editor (recovery.h).
     const std::string& recoveryPath() const { return recoveryPath_; }
+    std::string listPath() const;
+    // The list as it is written: the count, the names, and after them every line of the file
+    // the game does not read, as it was.
+    std::string listText() const;
     bool save();
     // Works out every level's verdict and the chain of hit points. A level file is read and
     // analysed again only when it changed on disk (or the chain brings a player with hit points
@@ -64,18 +70,18 @@ private:
     int hpOutOf(const std::string& path, Facts& facts, int hpIn, std::optional<Loaded>& loaded);
     void key(int code);
     void promptKey(int code);
-    std::string listPath() const;
 
     std::string folder_;
     std::string recoveryPath_;
-    std::string recovered_;  // the recovery file's list, while its offer stands
+    std::vector<Recovery> offers_;  // the recovery files still to offer, the first one shown
+    std::string unread_;            // the file's lines after the ones the game reads
     std::vector<ListEntry> entries_;
     std::size_t selected_ = 0;
     bool crlf_ = false;
     bool unreadable_ = false;  // something is there that is no regular file: never replaced
     bool modified_ = false;
     bool done_ = false;
-    sys::FileStamp stamp_;
+    std::optional<SavedFile> file_;
     std::map<std::string, Facts> facts_;  // by the level file's path
     std::string message_;
     Prompt prompt_ = Prompt::None;

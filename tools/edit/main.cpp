@@ -2,23 +2,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <istream>
 #include <memory>
-#include <random>
 #include <string>
 
-#include "system/child.h"
 #include "console/console.h"
 #include "console/editor_input.h"
-#include "system/files.h"
-#include "system/input_file.h"
 #include "console/printable_text.h"
 #include "editor.h"
 #include "labyrinth_version.h"
 #include "level_list_view.h"
 #include "recovery.h"
+#include "system/child.h"
+#include "system/files.h"
+#include "system/input_file.h"
 
 namespace {
 
@@ -46,34 +44,24 @@ std::string gamePath() {
     return folder.empty() ? std::string(kGameName) : (fs::path(folder) / kGameName).string();
 }
 
-// Writes the level into a folder of its own with a one-level list, runs the game there in this
-// console, and removes the folder.
+// Writes the level into a folder of this user's alone with a one-level list, runs the game there
+// in this console, and removes the folder. A signal that ends the editor meanwhile ends the game
+// and removes the folder too (recovery.h).
 std::string playTest(const std::string& levelText) {
     std::error_code error;
     const std::string game = gamePath();
-    if (!fs::is_regular_file(game, error)) return "play-test: the game is not at " + game;
-    fs::path folder;
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        folder = fs::temp_directory_path(error) /
-                 ("labyrinth-edit-" + std::to_string(random() % 1000000000u));
-        if (fs::create_directory(folder, error)) break;
-        folder.clear();
-    }
-    if (folder.empty()) return "play-test: cannot make a folder for the game";
-    {
-        std::ofstream list(folder / "initialator.txt", std::ios::binary);
-        list << "1\nlevel.txt\n";
-        std::ofstream level(folder / "level.txt", std::ios::binary);
-        level << levelText;
-        if (!list || !level) {
-            fs::remove_all(folder, error);
-            return "play-test: cannot write the level for the game";
-        }
-    }
+    if (!fs::is_regular_file(game, error))
+        return "play-test: the game is not at " + console::printableText(game);
+    sys::PrivateFolder folder;
     std::string why;
-    const int code = console::runInConsole(game, {}, folder.string(), why);
-    fs::remove_all(folder, error);
+    if (!folder.make("labyrinth-edit-", why)) return "play-test: " + why;
+    edit::armPlayFolder(&folder);
+    const bool written = folder.write("initialator.txt", "1\nlevel.txt\n", why) &&
+                         folder.write("level.txt", levelText, why);
+    int code = 0;
+    if (written) code = console::runInConsole(game, {}, folder.path(), why);
+    edit::armPlayFolder(nullptr);
+    if (!written) return "play-test: the level was not written for the game: " + why;
     if (!why.empty()) return "play-test: " + why;
     return "play-test over (the game ended with " + std::to_string(code) + ")";
 }
@@ -104,8 +92,10 @@ std::unique_ptr<edit::Editor> openEditor(const std::string& path, std::int32_t w
             break;
     }
     auto editor = std::make_unique<edit::Editor>(path, std::move(loaded), isNew);
-    std::string recovered;
-    if (readFile(editor->recoveryPath(), recovered) == Read::Ok) editor->offerRecovery(recovered);
+    // A kill during a save leaves its temporary file; a recovery file equal to the level on disk
+    // holds nothing unsaved.
+    edit::removeStaleSaves(path);
+    editor->offerRecoveries(edit::findRecoveries(path, isNew ? std::string("\x01") : bytes));
     editor->playTest = playTest;
     return editor;
 }
@@ -129,6 +119,7 @@ void runEditor(edit::Editor& editor) {
             editor.handleKey(console::readKey());
         else
             editor.idleInBackground();
+        edit::refreshRecovery();
     }
     edit::armRecovery(nullptr);
 }
@@ -171,6 +162,7 @@ int editList(const std::string& folder) {
     while (!list.done()) {
         list.draw();
         list.handleKey(console::readKey());
+        edit::refreshRecovery();
     }
     edit::armListRecovery(nullptr);
     leave();

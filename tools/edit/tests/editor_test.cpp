@@ -16,6 +16,7 @@
 #include "player/player.h"
 #include "recovery.h"
 #include "scratch_dir.h"
+#include "system/fatal_hook.h"
 
 namespace {
 
@@ -289,9 +290,11 @@ TEST_F(EditorTest, ARecoveryFileAfterAHangUpIsOfferedBack) {
     press(e, {'6'});
     // What the hook does when the terminal hangs up.
     edit::armRecovery(&e);
-    ASSERT_TRUE(edit::writeRecovery(e, "level.txt.recovery-writing"));
+    sys::runFatalHook();
     edit::armRecovery(nullptr);
-    const std::string recovery = readAll(dir.path() / "level.txt.recovery");
+    const std::string recoveryFile = edit::recoveryPath("level.txt");
+    ASSERT_TRUE(std::filesystem::exists(recoveryFile));
+    const std::string recovery = readAll(recoveryFile);
     EXPECT_EQ(recovery, "4\n1\n2640\n0 0\ncap\n");
     EXPECT_EQ(readAll(dir.path() / "level.txt"), "4\n1\n1040\n0 0\ncap\n")
         << "the level itself stays";
@@ -304,9 +307,11 @@ TEST_F(EditorTest, ARecoveryFileAfterAHangUpIsOfferedBack) {
     EXPECT_EQ(next.model().grid().types, e.model().grid().types);
     EXPECT_TRUE(next.model().modified());
     press(next, {'w'});
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "level.txt.recovery"))
-        << "saving supersedes the recovery file";
-    EXPECT_FALSE(edit::writeRecovery(next, "x")) << "nothing unsaved, nothing written";
+    EXPECT_FALSE(std::filesystem::exists(recoveryFile)) << "saving supersedes the recovery file";
+    edit::armRecovery(&next);
+    sys::runFatalHook();
+    edit::armRecovery(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(recoveryFile)) << "nothing unsaved, nothing written";
 }
 
 TEST_F(EditorTest, GameViewDrawsTheTilesAsTheGameDoesAroundTheCursor) {

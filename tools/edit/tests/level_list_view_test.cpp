@@ -7,12 +7,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "system/fatal_hook.h"
 #include "console/test_console.h"
 #include "editor.h"
 #include "level_io.h"
 #include "recovery.h"
 #include "scratch_dir.h"
+#include "system/fatal_hook.h"
 
 namespace {
 
@@ -133,8 +133,9 @@ TEST_F(LevelListViewTest, AHangUpKeepsTheUnsavedListBesideTheLevel) {
     sys::runFatalHook();  // what a signal's handler does
     edit::armRecovery(nullptr);
     edit::armListRecovery(nullptr);
-    EXPECT_EQ(readAll(dir.path() / "initialator.txt.recovery"), "2\r\nb.txt\r\nc.txt\r\n");
-    EXPECT_EQ(readAll(dir.path() / "b.txt.recovery"), "3\n1\n124\n0 0\nB\n");
+    const std::string listRecovery = edit::recoveryPath((dir.path() / "initialator.txt").string());
+    EXPECT_EQ(readAll(listRecovery), "2\r\nb.txt\r\nc.txt\r\n");
+    EXPECT_EQ(readAll(edit::recoveryPath(levelPath)), "3\n1\n124\n0 0\nB\n");
     EXPECT_EQ(readAll(dir.path() / "initialator.txt"), "3\r\na.txt\r\nb.txt\r\nc.txt\r\n");
 
     edit::LevelListView declined(dir.path().string());
@@ -143,7 +144,7 @@ TEST_F(LevelListViewTest, AHangUpKeepsTheUnsavedListBesideTheLevel) {
         << testconsole::screen().text(24);
     press(declined, {'n'});
     EXPECT_EQ(declined.entries().size(), 3u);
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "initialator.txt.recovery"));
+    EXPECT_TRUE(std::filesystem::exists(listRecovery));
 
     edit::LevelListView next(dir.path().string());
     press(next, {'y'});
@@ -152,9 +153,12 @@ TEST_F(LevelListViewTest, AHangUpKeepsTheUnsavedListBesideTheLevel) {
     EXPECT_TRUE(next.modified());
     press(next, {'w'});
     EXPECT_EQ(readAll(dir.path() / "initialator.txt"), "2\r\nb.txt\r\nc.txt\r\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "initialator.txt.recovery"))
+    EXPECT_FALSE(std::filesystem::exists(listRecovery))
         << "writing the list supersedes its recovery file";
-    EXPECT_FALSE(edit::writeListRecovery(next, "x")) << "nothing unsaved, nothing written";
+    edit::armListRecovery(&next);
+    sys::runFatalHook();
+    edit::armListRecovery(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(listRecovery)) << "nothing unsaved, nothing written";
 }
 
 TEST_F(LevelListViewTest, EnterOpensTheLevelAndQuittingAsksAboutAnUnwrittenList) {
