@@ -95,6 +95,9 @@ private:
 bool renameOver(const char* from, const char* to);
 // Writes bytes to standard error with the plainest call: safe in a signal handler.
 void writeStandardError(const char* bytes, std::size_t length) noexcept;
+// Makes a folder of this user's alone (0700); false when it could not (or is there). Safe in a
+// signal handler.
+bool makeFolderRaw(const char* path);
 // Removes a file: safe in a signal handler.
 bool removeRaw(const char* path);
 

@@ -190,6 +190,22 @@ void writeStandardError(const char* bytes, std::size_t length) noexcept {
     writeAll(STDERR_FILENO, bytes, length);
 }
 
+bool makeFolderRaw(const char* path) {
+    // Each missing folder on the way too, in a buffer of its own: no allocation.
+    char partial[4096];
+    std::size_t length = 0;
+    while (path[length] != '\0' && length + 1 < sizeof partial) {
+        partial[length] = path[length];
+        ++length;
+        if (path[length] == '/') {
+            partial[length] = '\0';
+            ::mkdir(partial, 0700);
+        }
+    }
+    partial[length] = '\0';
+    return path[length] == '\0' && ::mkdir(partial, 0700) == 0;
+}
+
 bool removeRaw(const char* path) {
     return ::unlink(path) == 0;
 }

@@ -135,6 +135,10 @@ void writeStandardError(const char* bytes, std::size_t length) noexcept {
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes, static_cast<DWORD>(length), &wrote, nullptr);
 }
 
+bool makeFolderRaw(const char* path) {
+    return CreateDirectoryA(path, nullptr) != FALSE;
+}
+
 bool removeRaw(const char* path) {
     return DeleteFileA(path) != FALSE;
 }

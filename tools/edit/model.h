@@ -99,6 +99,8 @@ public:
     bool undo(check::Square* where = nullptr);
     bool redo(check::Square* where = nullptr);
     std::size_t historySize() const { return history_.size(); }
+    // The bytes the history's steps hold, for keeping it within bounds.
+    std::size_t historyBytes() const;
 
     // Plain access for the recovery writer, which may run inside a signal handler.
     const std::int32_t* cells() const { return grid_.types.data(); }
@@ -110,8 +112,11 @@ private:
     };
     struct Step {
         std::vector<CellChange> cells;
+        // A resize keeps the sizes and only the cells it cut off, row by row: the kept cells
+        // are in the grid, and the new ones are floor.
         bool resized = false;
-        check::Grid gridBefore, gridAfter;  // whole grids, for a resize
+        std::int32_t widthBefore = 0, heightBefore = 0, widthAfter = 0, heightAfter = 0;
+        std::vector<std::int32_t> removed;
         check::Square startBefore, startAfter;
         std::string captionBefore, captionAfter;
         check::Square where;
@@ -123,6 +128,7 @@ private:
     void openStep(check::Square where);
     bool closeStep();
     void apply(const Step& step, bool forward);
+    void applyResize(const Step& step, bool forward);
     std::uint64_t state() const;
 
     check::Grid grid_;

@@ -27,10 +27,11 @@ constexpr const char* kWriting = ".writing";
 struct Image {
     bool unsaved = false;
     std::string bytes;
-    std::string path, temporary;                  // beside the file
-    std::string fallbackPath, fallbackTemporary;  // when the file's folder refuses it
-    std::string wrote, wroteFallback, lost;       // the lines for standard error
-    std::uint64_t revision = 0;                   // what it was made from, to tell a change
+    std::string path, temporary, otherTemporary;  // beside the file
+    // Where it goes when the file's folder refuses it.
+    std::string fallbackFolder, fallbackPath, fallbackTemporary;
+    std::string wrote, wroteFallback, lost;  // the lines for standard error
+    std::uint64_t revision = 0;              // what it was made from, to tell a change
 };
 
 struct Armed {
@@ -67,9 +68,14 @@ bool writeThrough(const std::string& bytes, const std::string& temporary, const 
 
 void writeImage(const Image* image) {
     if (image == nullptr || !image->unsaved) return;
-    if (writeThrough(image->bytes, image->temporary, image->path))
+    // A second temporary name, should something be in the way of the first.
+    if (writeThrough(image->bytes, image->temporary, image->path) ||
+        writeThrough(image->bytes, image->otherTemporary, image->path)) {
         say(image->wrote);
-    else if (writeThrough(image->bytes, image->fallbackTemporary, image->fallbackPath))
+        return;
+    }
+    if (!image->fallbackFolder.empty()) sys::makeFolderRaw(image->fallbackFolder.c_str());
+    if (writeThrough(image->bytes, image->fallbackTemporary, image->fallbackPath))
         say(image->wroteFallback);
     else
         say(image->lost);
@@ -126,9 +132,12 @@ std::unique_ptr<Image> imageFor(const std::string& file, const std::string& what
     auto image = std::make_unique<Image>();
     image->path = recoveryPath(file);
     image->temporary = sys::withSuffix(image->path, kWriting);
+    image->otherTemporary = sys::withSuffix(image->path, ".writing-again");
     image->fallbackPath = fallbackRecoveryPath(file);
-    if (!image->fallbackPath.empty())
+    if (!image->fallbackPath.empty()) {
         image->fallbackTemporary = sys::withSuffix(image->fallbackPath, kWriting);
+        image->fallbackFolder = fallbackFolder();
+    }
     if (!sys::fileFacts(file).folderWritable && !image->fallbackPath.empty()) {
         // Made now, while it can be: the handler only writes files.
         std::error_code error;
@@ -220,8 +229,9 @@ std::vector<Recovery> findRecoveries(const std::string& file, const std::string&
         else
             found.push_back({sys::fileStamp(old.path), std::move(old)});
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        return a.first.modified < b.first.modified;
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.first.modified != b.first.modified) return a.first.modified < b.first.modified;
+        return a.second.path < b.second.path;
     });
     std::vector<Recovery> out;
     for (auto& [stamp, recovery] : found) out.push_back(std::move(recovery));
