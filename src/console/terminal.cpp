@@ -4,15 +4,6 @@
 // per present, so a turn reaches the terminal as one update of only what changed. The terminal
 // is restored on every way out: normal exit, Ctrl-C, SIGTERM, SIGHUP and the crash signals.
 // The game's headers come first: term.h defines macros (newline among them) that would clash.
-#include "console/backend.h"
-#include "console/blank_colours.h"
-#include "console/display.h"
-#include "system/fatal_hook.h"
-#include "console/size_hint.h"
-#include "console/terminal_colors.h"
-#include "console/terminal_keys.h"
-#include "console/terminal_mouse.h"
-
 #include <curses.h>
 #include <langinfo.h>
 #include <term.h>
@@ -33,6 +24,17 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "console/backend.h"
+#include "console/blank_colours.h"
+#include "console/display.h"
+#include "console/printable_text.h"
+#include "console/size_hint.h"
+#include "console/terminal_colors.h"
+#include "console/terminal_keys.h"
+#include "console/terminal_mouse.h"
+#include "system/fatal_hook.h"
+#include "system/program_path.h"
 
 namespace console::backend {
 
@@ -112,7 +114,9 @@ extern "C" void onSignal(int signal) {
     std::raise(signal);
 }
 
-extern "C" void onExit() { restore(); }
+extern "C" void onExit() {
+    restore();
+}
 
 [[noreturn]] void hangUp() {
     restoreFromSignal();
@@ -130,9 +134,8 @@ void idleBriefly() {
 // Every signal whose default action ends the process. Stopping, continuing and the signals
 // ignored by default are not among them; SIGKILL cannot be caught.
 constexpr int kEndingSignals[] = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,  SIGUSR1,
-    SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU,   SIGXFSZ, SIGVTALRM, SIGPROF,
-    SIGSYS,
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
@@ -195,12 +198,16 @@ bool terminalCanDraw(std::string& why) {
     const bool addresses = cup != nullptr && cup != reinterpret_cast<char*>(-1);
     const bool sized = lines > 0 && columns > 0;
     del_curterm(cur_term);
-    if (!addresses) why = "cannot move the cursor";
-    else if (!sized) why = "does not tell its size";
+    if (!addresses)
+        why = "cannot move the cursor";
+    else if (!sized)
+        why = "does not tell its size";
     return addresses && sized;
 }
 
-bool tooSmall() { return LINES < kRows || COLS < kColumns; }
+bool tooSmall() {
+    return LINES < kRows || COLS < kColumns;
+}
 
 void showHint() {
     erase();
@@ -342,9 +349,13 @@ bool readInput(int milliseconds) {
 }  // namespace
 
 void open() {
+    // Each program names itself: the editor opens the console too.
+    std::string self = sys::programPath().filename().string();
+    if (self.empty()) self = "labyrinth";
+    self = printableText(self);
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs("labyrinth: the game needs a terminal for its standard input and output\n",
-                   stderr);
+        std::fprintf(stderr, "%s: needs a terminal for its standard input and output\n",
+                     self.c_str());
         std::exit(1);
     }
     std::setlocale(LC_ALL, "");
@@ -358,8 +369,9 @@ void open() {
     if (!usable || newterm(nullptr, stdout, stdin) == nullptr) {
         const char* term = std::getenv("TERM");
         if (why.empty()) why = "cannot be used";
-        std::fprintf(stderr, "labyrinth: cannot play on this terminal (TERM=%s): it %s\n",
-                     term != nullptr ? term : "", why.c_str());
+        // TERM comes from outside: it is shown, never sent.
+        std::fprintf(stderr, "%s: cannot run on this terminal (TERM=%s): it %s\n", self.c_str(),
+                     printableText(term != nullptr ? term : "").c_str(), why.c_str());
         std::exit(1);
     }
     terminal.active = true;
@@ -371,7 +383,7 @@ void open() {
     set_escdelay(kEscapeDelayMs);
     cbreak();  // keys one at a time, while Ctrl-C and Ctrl-Z keep their signals
     noecho();
-    nonl();    // Enter reads as 13
+    nonl();  // Enter reads as 13
     keypad(stdscr, TRUE);
     intrflush(stdscr, FALSE);
     meta(stdscr, TRUE);
@@ -458,6 +470,8 @@ void dropWaitingKeys() {
     flushinp();  // and whatever the terminal holds that ncurses has not read yet
 }
 
-void close(int) { restore(); }
+void close(int) {
+    restore();
+}
 
 }  // namespace console::backend
