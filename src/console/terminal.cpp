@@ -4,11 +4,37 @@
 // per present, so a turn reaches the terminal as one update of only what changed. The terminal
 // is restored on every way out: normal exit, Ctrl-C, SIGTERM, SIGHUP and the crash signals.
 // The game's headers come first: term.h defines macros (newline among them) that would clash.
+// clang-format off
+#include "console/backend.h"
+#include "console/blank_colours.h"
+#include "console/display.h"
+#include "console/printable_text.h"
+#include "system/fatal_hook.h"
+#include "system/program_path.h"
+#include "console/size_hint.h"
+#include "console/terminal_colors.h"
+#include "console/terminal_keys.h"
+#include "console/terminal_mouse.h"
+
+// clang-format off
+#include "console/backend.h"
+#include "console/blank_colours.h"
+#include "console/display.h"
+#include "console/printable_text.h"
+#include "system/fatal_hook.h"
+#include "system/program_path.h"
+#include "console/size_hint.h"
+#include "console/terminal_colors.h"
+#include "console/terminal_keys.h"
+#include "console/terminal_mouse.h"
+
 #include <curses.h>
 #include <langinfo.h>
 #include <term.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+// clang-format on
 
 #include <cerrno>
 #include <chrono>
@@ -24,17 +50,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "console/backend.h"
-#include "console/blank_colours.h"
-#include "console/display.h"
-#include "console/printable_text.h"
-#include "console/size_hint.h"
-#include "console/terminal_colors.h"
-#include "console/terminal_keys.h"
-#include "console/terminal_mouse.h"
-#include "system/fatal_hook.h"
-#include "system/program_path.h"
 
 namespace console::backend {
 
@@ -293,12 +308,28 @@ void onResize() {
     draw();
 }
 
+// ncurses hears of a new size through SIGWINCH, which it looks at when its read is interrupted: a
+// resize that lands between its look and its wait is left until the next resize, and the hint
+// would stay on a terminal big enough again, holding every key. So while the hint shows, the
+// terminal's own size is asked after every read and at least every kSizeLookMs.
+constexpr int kSizeLookMs = 100;
+
+bool followTerminalSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return false;
+    if (!is_term_resized(size.ws_row, size.ws_col)) return false;
+    resizeterm(size.ws_row, size.ws_col);
+    onResize();
+    return true;
+}
+
 // Reads the terminal for at most `milliseconds` (negative: until a key) of game time; returns
 // true when a game key code has been queued.
 bool readInput(int milliseconds) {
     const std::uint32_t start = tickCount();
     for (;;) {
-        int wait = -1;
+        int wait = terminal.tooSmall ? kSizeLookMs : -1;
         if (milliseconds >= 0 && !terminal.tooSmall) {
             const std::uint32_t elapsed = tickCount() - start;
             wait = elapsed >= static_cast<std::uint32_t>(milliseconds)
@@ -308,9 +339,18 @@ bool readInput(int milliseconds) {
         timeout(wait);
         wint_t ch = 0;
         errno = 0;
+        const Clock::time_point before = Clock::now();
         const int result = get_wch(&ch);
+        if (terminal.tooSmall && !(result == KEY_CODE_YES && ch == KEY_RESIZE)) {
+            followTerminalSize();
+            // Keys typed while the hint showed are taken once the game goes on.
+            if (!terminal.tooSmall && !terminal.pending.empty()) return true;
+        }
         if (result == ERR) {
             const int error = errno;
+            // The hint's look at the size timed out: no failure.
+            if (wait == kSizeLookMs && Clock::now() - before >= std::chrono::milliseconds(wait))
+                continue;
             if (wait == 0 || (milliseconds >= 0 && !terminal.tooSmall &&
                               tickCount() - start >= static_cast<std::uint32_t>(milliseconds)))
                 return false;
@@ -324,6 +364,8 @@ bool readInput(int milliseconds) {
         }
         if (result == KEY_CODE_YES && ch == KEY_RESIZE) {
             onResize();
+            // The size may have moved on since ncurses asked for it.
+            if (terminal.tooSmall) followTerminalSize();
             // Keys typed while the hint showed are taken once the game goes on.
             if (!terminal.tooSmall && !terminal.pending.empty()) return true;
             continue;

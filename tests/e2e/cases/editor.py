@@ -46,6 +46,14 @@ LIST_FILES = {"initialator.txt": b"2\na.txt\nb.txt\n", "a.txt": b"5\n1\n02240\n0
               "b.txt": b"3\n1\n000\n0 0\nB\n"}
 
 
+def recovery_of(program, name):
+    """The one recovery file of name that an ended editor left (NAME.recovery-PID), as its file
+    name and bytes."""
+    found = [f for f in os.listdir(program.dir) if f.startswith(name + ".recovery-")]
+    check(len(found) == 1, "one recovery file of %s: %r" % (name, found))
+    return found[0], program.read(found[0])
+
+
 def row_text(screen, row):
     return screen.line(row).rstrip()
 
@@ -109,16 +117,16 @@ def _(run):
         editor.check_restored("SIGHUP")
         editor.wait_display("#{mouse_any_flag}", "0", "mouse reporting off after SIGHUP")
         check(editor.read("level.txt") == level, "the level file itself is untouched")
-        recovered = editor.read("level.txt.recovery")
+        written, recovered = recovery_of(editor, "level.txt")
         check(recovered == b"4\n1\n1240\n0 0\ncap\n", "the recovery file holds %r" % recovered)
-        files = {"level.txt": level, "level.txt.recovery": recovered}
+        files = {"level.txt": level, written: recovered}
     with Program(run, files, edit="level.txt") as again:
         again.wait(lambda s: "Restore it?" in s.line(24), "the offer to restore")
         again.keys("y")
         again.wait(lambda s: s.line(1).rstrip() == "S^E.", "the restored level")
         again.keys("w")
         again.wait(lambda s: "saved level.txt" in s.line(24), "the save")
-        check(not os.path.exists(os.path.join(again.dir, "level.txt.recovery")),
+        check(not os.path.exists(os.path.join(again.dir, written)),
               "the recovery file is gone once saved")
         again.keys("q")
         check(again.exit_status() == 0, "the editor's exit status")
@@ -161,9 +169,9 @@ def _(run):
         lister.check_restored("SIGTERM")
         check(lister.read("initialator.txt") == files["initialator.txt"],
               "the list file itself is untouched")
-        recovered = lister.read("initialator.txt.recovery")
+        written, recovered = recovery_of(lister, "initialator.txt")
         check(recovered == b"1\nb.txt\n", "the recovery file holds %r" % recovered)
-        files["initialator.txt.recovery"] = recovered
+        files[written] = recovered
     with Program(run, files, edit=".") as again:
         again.wait(lambda s: "Restore it?" in s.line(24), "the offer to restore")
         again.keys("y")
@@ -173,7 +181,31 @@ def _(run):
         again.wait(lambda s: "wrote" in s.line(24), "the list written")
         check(again.read("initialator.txt") == b"1\nb.txt\n",
               "the list written is the restored one")
-        check(not os.path.exists(os.path.join(again.dir, "initialator.txt.recovery")),
+        check(not os.path.exists(os.path.join(again.dir, written)),
               "the recovery file is gone once the list is written")
         again.keys("q")
         check(again.exit_status() == 0, "the editor's exit status")
+
+
+@case("editor: after a storm of random resizes ending at 80 x 25 the size hint always goes")
+def _(run):
+    import random
+    rng = random.Random(24)
+    level = b"4\n1\n1040\n0 0\ncap\n"
+    with Program(run, {"level.txt": level}, edit="level.txt") as editor:
+        editor.wait(lambda s: s.line(0).startswith("level.txt  4 x 1"), "the level")
+        for storm in range(8):
+            # One tmux command of many resizes: they come faster than the editor redraws.
+            sizes = [(rng.randint(20, 100), rng.randint(5, 40)) for _ in range(50)] + [(80, 25)]
+            command = []
+            for width, height in sizes:
+                command += ["resize-window", "-t", editor.name, "-x", str(width), "-y",
+                            str(height), ";"]
+            editor.tmux(*command[:-1])
+            editor.wait(lambda s: s.line(0).startswith("level.txt  4 x 1"),
+                        "the editor back after storm %d" % storm, seconds=3)
+        # And no key was held: one typed now is taken at once.
+        editor.keys("2")
+        editor.wait(lambda s: s.line(0).startswith("level.txt *"), "the key taken")
+        editor.keys("q", "n")
+        check(editor.exit_status() == 0, "the editor's exit status")
