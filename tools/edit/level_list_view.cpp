@@ -1,7 +1,15 @@
 #include "level_list_view.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <version>
+#if __cpp_lib_jthread
+#include <thread>
+#define LABYRINTH_EDIT_THREADS 1
+#else
+#define LABYRINTH_EDIT_THREADS 0
+#endif
 #include <optional>
 #include <sstream>
 
@@ -115,14 +123,12 @@ std::string LevelListView::listPath() const {
     return (std::filesystem::path(folder_) / kLevelListFile).lexically_normal().string();
 }
 
-LevelListView::Facts& LevelListView::factsOf(const std::string& path,
-                                             std::optional<Loaded>& loaded) {
-    // The stamp is taken before the read: a change while reading shows on the next refresh.
-    const sys::FileStamp stamp = sys::fileStamp(path);
-    const auto known = facts_.find(path);
-    if (known != facts_.end() && known->second.stamp == stamp) return known->second;
-    Facts& facts = facts_[path];
-    facts = Facts{};
+namespace {
+
+// What the list works out of one level file: read once, its verdict and, for a player arriving
+// with hpIn hit points (none when negative), the hit points left at the exit.
+LevelListView::Facts analyseLevel(const std::string& path, const sys::FileStamp& stamp, int hpIn) {
+    LevelListView::Facts facts;
     facts.stamp = stamp;
     bool opened = false;
     const std::string bytes = readBytes(path, opened);
@@ -131,9 +137,9 @@ LevelListView::Facts& LevelListView::factsOf(const std::string& path,
         facts.verdict = "does not open";
         return facts;
     }
-    loaded = readLevel(bytes);
-    const check::Grid& g = loaded->model.grid();
-    if (loaded->tooLarge) {
+    const Loaded loaded = readLevel(bytes);
+    const check::Grid& g = loaded.model.grid();
+    if (loaded.tooLarge) {
         facts.verdict = "too large to analyse";
     } else if (g.types.empty()) {
         facts.verdict = "no cells: cannot be finished";
@@ -149,29 +155,54 @@ LevelListView::Facts& LevelListView::factsOf(const std::string& path,
             facts.playable = true;
             facts.leastHp = play.leastHp;
             facts.verdict = "needs " + std::to_string(play.leastHp) + " hp";
+            if (hpIn >= play.leastHp) facts.hpOut[hpIn] = check::bestRoute(g, hpIn).hpAtExit;
         }
     }
     return facts;
 }
 
-// loaded: the level as factsOf just read it, or nothing when its facts were known; then the file
-// is read again.
-int LevelListView::hpOutOf(const std::string& path, Facts& facts, int hpIn,
-                           std::optional<Loaded>& loaded) {
-    const auto known = facts.hpOut.find(hpIn);
-    if (known != facts.hpOut.end()) return known->second;
-    if (!loaded) {
-        bool opened = false;
-        const std::string bytes = readBytes(path, opened);
-        if (opened) loaded = readLevel(bytes);
+}  // namespace
+
+struct LevelListView::Worker {
+#if LABYRINTH_EDIT_THREADS
+    std::jthread thread;
+#endif
+    std::atomic<bool> finished{false};
+    std::string path;
+    Facts facts;
+};
+
+LevelListView::~LevelListView() = default;  // a running analysis is waited for
+
+bool LevelListView::analysing() const {
+    return worker_ != nullptr;
+}
+
+void LevelListView::merge(const std::string& path, Facts facts) {
+    const auto known = facts_.find(path);
+    if (known != facts_.end() && known->second.stamp == facts.stamp) {
+        known->second.hpOut.insert(facts.hpOut.begin(), facts.hpOut.end());
+        return;
     }
-    const int hpOut =
-        loaded && !loaded->tooLarge ? check::bestRoute(loaded->model.grid(), hpIn).hpAtExit : 0;
-    facts.hpOut[hpIn] = hpOut;
-    return hpOut;
+    facts_[path] = std::move(facts);
+}
+
+const LevelListView::Facts* LevelListView::known(const std::string& path, int hpIn) {
+    // The stamp is taken before the read: a change while reading shows on the next refresh.
+    const sys::FileStamp stamp = sys::fileStamp(path);
+    const auto found = facts_.find(path);
+    const bool current = found != facts_.end() && found->second.stamp == stamp;
+    if (current && (hpIn < found->second.leastHp || !found->second.playable ||
+                    found->second.hpOut.count(hpIn) > 0))
+        return &found->second;
+    // A small level is worked out at once; a big one beside the list (poll).
+    if (stamp.size > kImmediateListBytes) return current ? &found->second : nullptr;
+    merge(path, analyseLevel(path, stamp, hpIn));
+    return &facts_[path];
 }
 
 void LevelListView::refresh() {
+    needed_.reset();
     int hp = check::kMaxHp;
     bool chain = true;
     for (ListEntry& entry : entries_) {
@@ -185,19 +216,71 @@ void LevelListView::refresh() {
         }
         const std::string path =
             (std::filesystem::path(folder_) / entry.name).lexically_normal().string();
-        std::optional<Loaded> loaded;
-        Facts& facts = factsOf(path, loaded);
-        entry.verdict = facts.verdict;
-        entry.playable = facts.playable;
-        if (!facts.playable) {
+        const Facts* facts = known(path, chain ? hp : -1);
+        if (facts == nullptr) {
+            entry.verdict = "analysing...";
+            if (!needed_) needed_ = Need{path, chain ? hp : -1};
             chain = false;
-        } else if (chain && hp >= facts.leastHp) {
-            entry.hpOut = hpOutOf(path, facts, hp, loaded);
+            continue;
+        }
+        entry.verdict = facts->verdict;
+        entry.playable = facts->playable;
+        if (!facts->playable) {
+            chain = false;
+        } else if (chain && hp >= facts->leastHp) {
+            const auto out = facts->hpOut.find(hp);
+            if (out == facts->hpOut.end()) {
+                entry.verdict += ", its path being worked out";
+                if (!needed_) needed_ = Need{path, hp};
+                chain = false;
+                continue;
+            }
+            entry.hpOut = out->second;
             hp = entry.hpOut;
         } else if (chain) {
             entry.verdict += ", but arrives with " + std::to_string(hp);
             chain = false;
         }
+    }
+    if (needed_ && worker_ == nullptr) startAnalysis();
+}
+
+void LevelListView::startAnalysis() {
+    const Need need = *needed_;
+    worker_ = std::make_unique<Worker>();
+    worker_->path = need.path;
+#if LABYRINTH_EDIT_THREADS
+    Worker* worker = worker_.get();
+    worker->thread = std::jthread([worker, need] {
+        worker->facts = analyseLevel(need.path, sys::fileStamp(need.path), need.hpIn);
+        worker->finished.store(true, std::memory_order_release);
+    });
+#else
+    // Without threads the analysis runs at the next poll, once the list is drawn.
+    (void)need;
+#endif
+}
+
+bool LevelListView::poll() {
+    if (worker_ == nullptr) return false;
+#if LABYRINTH_EDIT_THREADS
+    if (!worker_->finished.load(std::memory_order_acquire)) return false;
+    if (worker_->thread.joinable()) worker_->thread.join();
+#else
+    worker_->facts = analyseLevel(worker_->path, sys::fileStamp(worker_->path), needed_->hpIn);
+#endif
+    merge(worker_->path, std::move(worker_->facts));
+    worker_.reset();
+    refresh();
+    return true;
+}
+
+void LevelListView::finishAnalysis() {
+    while (worker_ != nullptr) {
+#if LABYRINTH_EDIT_THREADS
+        worker_->thread.join();
+#endif
+        poll();
     }
 }
 

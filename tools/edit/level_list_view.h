@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ class LevelListView {
 public:
     // folder: where initialator.txt and its levels are.
     explicit LevelListView(std::string folder);
+    ~LevelListView();
+    LevelListView(const LevelListView&) = delete;
+    LevelListView& operator=(const LevelListView&) = delete;
 
     void handleKey(int code);
     void draw();
@@ -52,10 +56,19 @@ public:
     // Works out every level's verdict and the chain of hit points. A level file is read and
     // analysed again only when it changed on disk (or the chain brings a player with hit points
     // its best path was not yet worked out for), so a key that edits the list of big levels
-    // answers at once.
+    // answers at once. A small level is analysed here; a big one on a thread of its own, one at
+    // a time, while the list shows "analysing..." for it.
     void refresh();
+    // Takes a finished analysis of a big level and starts the next; true when the list changed.
+    bool poll();
+    bool analysing() const;
+    // Waits for every analysis still to come (for the tests).
+    void finishAnalysis();
 
-private:
+    // A level file bigger than this (a 200 x 200 level and its caption) is analysed beside the
+    // list.
+    static constexpr std::int64_t kImmediateListBytes = 48 * 1024;
+
     // What the list knows of one level file while the file stays as it was.
     struct Facts {
         sys::FileStamp stamp;
@@ -64,10 +77,20 @@ private:
         int leastHp = 0;
         std::map<int, int> hpOut;  // a player arriving with the key leaves with the value
     };
+
+private:
     enum class Prompt { None, Name, QuitUnsaved, Restore };
-    // loaded: the level, when this call had to read it.
-    Facts& factsOf(const std::string& path, std::optional<Loaded>& loaded);
-    int hpOutOf(const std::string& path, Facts& facts, int hpIn, std::optional<Loaded>& loaded);
+    // The next analysis a big level waits for: its facts, and its hit points out for hpIn.
+    struct Need {
+        std::string path;
+        int hpIn = -1;
+    };
+    struct Worker;
+    // The facts of a level as it is now, worked out here when it is small; nullptr while a big
+    // one waits for its analysis.
+    const Facts* known(const std::string& path, int hpIn);
+    void merge(const std::string& path, Facts facts);
+    void startAnalysis();
     void key(int code);
     void promptKey(int code);
 
@@ -83,6 +106,8 @@ private:
     bool done_ = false;
     std::optional<SavedFile> file_;
     std::map<std::string, Facts> facts_;  // by the level file's path
+    std::optional<Need> needed_;
+    std::unique_ptr<Worker> worker_;
     std::string message_;
     Prompt prompt_ = Prompt::None;
     std::string line_;

@@ -160,9 +160,13 @@ int editList(const std::string& folder) {
     };
     edit::armListRecovery(&list);
     while (!list.done()) {
+        list.poll();
         list.draw();
-        list.handleKey(console::readKey());
-        edit::refreshRecovery();
+        // Verdicts of big levels come in as their analyses finish.
+        if (console::waitForKey(list.analysing() ? 100 : 1000)) {
+            list.handleKey(console::readKey());
+            edit::refreshRecovery();
+        }
     }
     edit::armListRecovery(nullptr);
     leave();

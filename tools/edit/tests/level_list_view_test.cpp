@@ -192,3 +192,37 @@ TEST(LevelListViewFiles, AListThatIsNoRegularFileIsNeverReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list of big levels shows at once: each verdict reads "analysing..." until its analysis,
+// beside the list, comes in; then the verdicts and the chain are those of a list analysed whole.
+TEST(LevelListViewBig, TheListDrawsAtOnceAndTheVerdictsComeInAsTheyAreWorkedOut) {
+    testconsole::reset();
+    ScratchDir dir("labyrinth-edit-big-list");
+    const int side = 300;  // more bytes than a level analysed at once
+    std::string map(static_cast<std::size_t>(side) * side, '0');
+    map[map.size() - 1] = '4';
+    dir.write("big.txt",
+              std::to_string(side) + "\n" + std::to_string(side) + "\n" + map + "\n0 0\nbig\n");
+    std::string list = "30\n";
+    for (int i = 0; i < 30; ++i) list += "big.txt\n";
+    dir.write("initialator.txt", list);
+    edit::LevelListView v(dir.path().string());
+    ASSERT_EQ(v.entries().size(), 30u);
+    EXPECT_EQ(v.entries()[0].verdict, "analysing...");
+    v.draw();
+    EXPECT_NE(testconsole::screen().text(2).find("analysing..."), std::string::npos)
+        << testconsole::screen().text(2);
+    v.finishAnalysis();
+    EXPECT_FALSE(v.analysing());
+    for (std::size_t i = 0; i < v.entries().size(); ++i) {
+        SCOPED_TRACE(i);
+        const edit::ListEntry& e = v.entries()[i];
+        EXPECT_TRUE(e.playable) << e.verdict;
+        EXPECT_EQ(e.hpIn, 100);
+        EXPECT_EQ(e.hpOut, 100) << "no flame on the way";
+    }
+}
+
+}  // namespace
