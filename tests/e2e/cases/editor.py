@@ -15,7 +15,7 @@ class Program(Game):
     scratch folder holding the given files; with a file name, labyrinth-edit on it with the game
     beside it for play-tests, otherwise the game."""
 
-    def __init__(self, run, files, edit=None):
+    def __init__(self, run, files, edit=None, tmpdir=None):
         self.viewer = None
         self.tmp = run.folder("case")
         self.dir = os.path.join(self.tmp, "game")
@@ -29,8 +29,9 @@ class Program(Game):
         if edit:
             program = os.path.join(self.tmp, "edit.sh")
             with open(program, "w") as f:
-                f.write("#!/bin/sh\nLABYRINTH_GAME=%s exec %s %s\n"
-                        % (shquote(BIN), shquote(EDITOR), shquote(edit)))
+                f.write("#!/bin/sh\n%sLABYRINTH_GAME=%s exec %s %s\n"
+                        % ("TMPDIR=%s " % shquote(tmpdir) if tmpdir else "", shquote(BIN),
+                           shquote(EDITOR), shquote(edit)))
             os.chmod(program, 0o755)
         command = " ".join(shquote(a) for a in [WRAPPER, self.out, self.dir, program, ""])
         Pane.__init__(self, run, command, COLUMNS, ROWS, name=run.unique("case"))
@@ -209,3 +210,33 @@ def _(run):
         editor.wait(lambda s: s.line(0).startswith("level.txt *"), "the key taken")
         editor.keys("q", "n")
         check(editor.exit_status() == 0, "the editor's exit status")
+
+
+@case("editor: play-test's folder is the user's alone, and a SIGTERM to the editor ends the game "
+      "and removes it")
+def _(run):
+    import stat
+    level = b"4\n1\n0040\n0 0\ncap\n"
+    tmpdir = run.folder("tmp")
+    with Program(run, {"level.txt": level}, edit="level.txt", tmpdir=tmpdir) as editor:
+        editor.wait(lambda s: s.line(0).startswith("level.txt  4 x 1"), "the level")
+        editor.keys("p")
+        editor.wait_text(0, 0, PROMPT)
+        folders = [f for f in os.listdir(tmpdir) if f.startswith("labyrinth-edit-")]
+        check(len(folders) == 1, "one play-test folder: %r" % folders)
+        folder = os.path.join(tmpdir, folders[0])
+        check(stat.S_IMODE(os.lstat(folder).st_mode) == 0o700,
+              "the folder's mode is %o" % stat.S_IMODE(os.lstat(folder).st_mode))
+        for name in ("initialator.txt", "level.txt"):
+            mode = os.lstat(os.path.join(folder, name)).st_mode
+            check(stat.S_ISREG(mode) and stat.S_IMODE(mode) == 0o600,
+                  "%s is a file of mode %o" % (name, stat.S_IMODE(mode)))
+        with open("/proc/%d/task/%d/children" % (editor.pid(), editor.pid())) as f:
+            games = [int(p) for p in f.read().split()]
+        check(len(games) == 1, "the game runs as the editor's child: %r" % games)
+        os.kill(editor.pid(), 15)
+        check(editor.exit_status() == 143, "the exit status after SIGTERM")
+        run.poll(lambda: not os.path.exists("/proc/%d" % games[0])
+                 or open("/proc/%d/stat" % games[0]).read().split()[2] == "Z",
+                 "the game ended with the editor", 5)
+        check(not os.path.exists(folder), "the play-test folder is gone")

@@ -30,6 +30,9 @@ def level_bytes(width, height, seed):
     return b"%d\n%d\n%s\n1 1\nstress\n" % (width, height, bytes(cells))
 
 
+STATS = {"recovery files": 0}
+
+
 def whole_level(data, sizes):
     """Why data is not a whole level of one of the sizes, or None."""
     lines = data.split(b"\n")
@@ -117,12 +120,13 @@ def one_run(program, case, size, seed, rng):
             editor.type(b"r\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f%d %d\r" % (smaller, smaller))
             editor.wait_for(b"resized to", 120)
             editor.read(0.1)
-            editor.type(b"u")
+            # Undo and redo, over and over: the signal comes in the middle of one.
+            editor.type(b"uU" * 20)
         elif case == "resize":
             editor.type(b"2r\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f%d %d\r" % (smaller, smaller))
         else:  # save
             editor.type(b"2w")
-        time.sleep(rng.uniform(0.0, 0.4))
+        time.sleep(rng.uniform(0.0, 0.6))
         signum = rng.choice([signal.SIGTERM, signal.SIGHUP])
         status = editor.end(signum)
         output = bytes(editor.output)
@@ -133,13 +137,14 @@ def one_run(program, case, size, seed, rng):
             return "ended with status %r after signal %d" % (status, signum)
         names = os.listdir(folder)
         problems = []
+        STATS["recovery files"] += sum(1 for n in names if ".recovery" in n and ".writing" not in n)
         with open(os.path.join(folder, "level.txt"), "rb") as f:
             on_disk = f.read()
         why = whole_level(on_disk, sizes)
         if why:
             problems.append("the level file is torn: " + why)
         for name in names:
-            if ".recovery-" in name:
+            if ".recovery" in name and ".writing" not in name:
                 with open(os.path.join(folder, name), "rb") as f:
                     why = whole_level(f.read(), sizes)
                 if why:
@@ -169,7 +174,9 @@ def main():
             if problem:
                 failures += 1
                 print("FAIL %s run %d (seed %d): %s" % (case, run, args.seed, problem))
-        print("%s: %d runs in %.1f s" % (case, args.runs, time.monotonic() - began))
+        print("%s: %d runs in %.1f s, %d recovery files read back"
+              % (case, args.runs, time.monotonic() - began, STATS["recovery files"]))
+        STATS["recovery files"] = 0
     print("%d failures" % failures)
     return 1 if failures else 0
 
