@@ -7,8 +7,8 @@
 #include "level/level.h"
 #include "level/tile.h"
 #include "player/player.h"
-#include "tile_glyphs.h"
 #include "screen_text.h"
+#include "tile_glyphs.h"
 #include "tile_names.h"
 
 namespace edit {
