@@ -2,9 +2,11 @@
 // editor writes, files it must not replace without asking, folders that refuse, and what earlier
 // editors left behind.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -316,6 +318,36 @@ TEST_F(FileSafetyTest, AMessageNeverScrollsTheScreen) {
     Editor e = open(name, kLevel);
     EXPECT_EQ(testconsole::screen().text(0).rfind("a-level-with-a-long-name-", 0), 0u)
         << screenText();
+}
+
+// Play-test's folder: the user's alone, its files made new, and a write the disk cannot take
+// fails there, not in the game ("The level list names no levels").
+TEST_F(FileSafetyTest, PlayTestsFolderIsPrivateAndEveryWriteIsChecked) {
+    ::setenv("TMPDIR", dir.path().c_str(), 1);
+    std::string path;
+    {
+        sys::PrivateFolder folder;
+        std::string error;
+        ASSERT_TRUE(folder.make("labyrinth-edit-", error)) << error;
+        path = folder.path();
+        EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_all);
+        EXPECT_TRUE(folder.write("level.txt", kLevel, error)) << error;
+        EXPECT_FALSE(folder.write("level.txt", kLevel, error)) << "made new, never replaced";
+        // A disk that takes no more than 8 bytes of a file.
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 8;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const bool written = folder.write("initialator.txt", "1\nlevel.txt\n", error);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_FALSE(written);
+        EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(fs::exists(path)) << "the folder goes with its files";
+    ::unsetenv("TMPDIR");
 }
 
 TEST(ResizeHistory, AResizeStepKeepsOnlyWhatItCutOff) {
