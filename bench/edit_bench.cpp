@@ -99,10 +99,13 @@ void listKey(benchmark::State& state) {
     const ListFolder folder(size);
     edit::LevelListView list(folder.path());
     // Both orders once first: each brings some level a player with hit points its best path was
-    // not worked out for, which costs that search once; the keys timed find everything known.
+    // not worked out for, which costs that search once (beside the list, for big levels: waited
+    // for here); the keys timed find everything known.
+    list.finishAnalysis();
     for (int code : {']', '['}) {
         testconsole::key(code);
         list.handleKey(console::readKey());
+        list.finishAnalysis();
     }
     list.draw();
     bool down = true;

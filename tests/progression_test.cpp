@@ -234,18 +234,24 @@ TEST_F(Progression, OnlyTheCurrentLevelHoldsItsGrid) {
 }
 
 // A program that runs the game without seeing its screen learns which banner ended it from the
-// file LABYRINTH_ENDING_FILE names; without it nothing is written.
+// file LABYRINTH_ENDING_FILE names; without it nothing is written. The game only makes the file
+// new: one that is there (another program's, or a link) is left as it was.
 TEST_F(Progression, TheEndingIsToldToTheFileTheEnvironmentNames) {
     const struct {
         const char* level;
         int hp;
+        const char* before;  // what is at the name before the game, or nullptr for nothing
         const char* ending;
-    } cases[] = {{"024", 100, "won\n"}, {"224", 5, "game over\n"}};
+    } cases[] = {{"024", 100, nullptr, "won\n"},
+                 {"224", 5, nullptr, "game over\n"},
+                 {"024", 100, "someone's file\n", "someone's file\n"}};
     for (const auto& c : cases) {
         SetUp();
         list({"level1.txt"});
         dir.write("level1.txt", levelFile(3, 1, c.level, 0, 0, "One"));
         const std::string file = (dir.path() / "ending").string();
+        std::filesystem::remove(file);
+        if (c.before != nullptr) dir.write("ending", c.before);
         sys::setEnvironment("LABYRINTH_ENDING_FILE", file);
         startGame();
         game->currentPlayer().hp = c.hp;

@@ -11,6 +11,11 @@ namespace console {
 // stand-ins, characters that do not take exactly one column become U+FFFD.
 char32_t displayChar(char32_t ch);
 
+// Characters that show nothing yet change how the text around them shows: the direction
+// controls (which can make a file name read backwards), zero-width ones, line and paragraph
+// separators. The screen shows each as U+FFFD (displayChar); text for standard error as '?'.
+bool isInvisibleControl(char32_t ch);
+
 // Encodes one character as UTF-8 into out (at least 4 bytes); returns the byte count.
 int encodeUtf8(char32_t ch, char* out);
 

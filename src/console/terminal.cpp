@@ -4,10 +4,25 @@
 // per present, so a turn reaches the terminal as one update of only what changed. The terminal
 // is restored on every way out: normal exit, Ctrl-C, SIGTERM, SIGHUP and the crash signals.
 // The game's headers come first: term.h defines macros (newline among them) that would clash.
+// clang-format off
 #include "console/backend.h"
 #include "console/blank_colours.h"
 #include "console/display.h"
+#include "console/printable_text.h"
 #include "system/fatal_hook.h"
+#include "system/program_path.h"
+#include "console/size_hint.h"
+#include "console/terminal_colors.h"
+#include "console/terminal_keys.h"
+#include "console/terminal_mouse.h"
+
+// clang-format off
+#include "console/backend.h"
+#include "console/blank_colours.h"
+#include "console/display.h"
+#include "console/printable_text.h"
+#include "system/fatal_hook.h"
+#include "system/program_path.h"
 #include "console/size_hint.h"
 #include "console/terminal_colors.h"
 #include "console/terminal_keys.h"
@@ -16,8 +31,10 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <term.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+// clang-format on
 
 #include <cerrno>
 #include <chrono>
@@ -112,7 +129,9 @@ extern "C" void onSignal(int signal) {
     std::raise(signal);
 }
 
-extern "C" void onExit() { restore(); }
+extern "C" void onExit() {
+    restore();
+}
 
 [[noreturn]] void hangUp() {
     restoreFromSignal();
@@ -130,9 +149,8 @@ void idleBriefly() {
 // Every signal whose default action ends the process. Stopping, continuing and the signals
 // ignored by default are not among them; SIGKILL cannot be caught.
 constexpr int kEndingSignals[] = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,  SIGUSR1,
-    SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU,   SIGXFSZ, SIGVTALRM, SIGPROF,
-    SIGSYS,
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
@@ -195,12 +213,16 @@ bool terminalCanDraw(std::string& why) {
     const bool addresses = cup != nullptr && cup != reinterpret_cast<char*>(-1);
     const bool sized = lines > 0 && columns > 0;
     del_curterm(cur_term);
-    if (!addresses) why = "cannot move the cursor";
-    else if (!sized) why = "does not tell its size";
+    if (!addresses)
+        why = "cannot move the cursor";
+    else if (!sized)
+        why = "does not tell its size";
     return addresses && sized;
 }
 
-bool tooSmall() { return LINES < kRows || COLS < kColumns; }
+bool tooSmall() {
+    return LINES < kRows || COLS < kColumns;
+}
 
 void showHint() {
     erase();
@@ -286,12 +308,28 @@ void onResize() {
     draw();
 }
 
+// ncurses hears of a new size through SIGWINCH, which it looks at when its read is interrupted: a
+// resize that lands between its look and its wait is left until the next resize, and the hint
+// would stay on a terminal big enough again, holding every key. So while the hint shows, the
+// terminal's own size is asked after every read and at least every kSizeLookMs.
+constexpr int kSizeLookMs = 100;
+
+bool followTerminalSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return false;
+    if (!is_term_resized(size.ws_row, size.ws_col)) return false;
+    resizeterm(size.ws_row, size.ws_col);
+    onResize();
+    return true;
+}
+
 // Reads the terminal for at most `milliseconds` (negative: until a key) of game time; returns
 // true when a game key code has been queued.
 bool readInput(int milliseconds) {
     const std::uint32_t start = tickCount();
     for (;;) {
-        int wait = -1;
+        int wait = terminal.tooSmall ? kSizeLookMs : -1;
         if (milliseconds >= 0 && !terminal.tooSmall) {
             const std::uint32_t elapsed = tickCount() - start;
             wait = elapsed >= static_cast<std::uint32_t>(milliseconds)
@@ -301,9 +339,18 @@ bool readInput(int milliseconds) {
         timeout(wait);
         wint_t ch = 0;
         errno = 0;
+        const Clock::time_point before = Clock::now();
         const int result = get_wch(&ch);
+        if (terminal.tooSmall && !(result == KEY_CODE_YES && ch == KEY_RESIZE)) {
+            followTerminalSize();
+            // Keys typed while the hint showed are taken once the game goes on.
+            if (!terminal.tooSmall && !terminal.pending.empty()) return true;
+        }
         if (result == ERR) {
             const int error = errno;
+            // The hint's look at the size timed out: no failure.
+            if (wait == kSizeLookMs && Clock::now() - before >= std::chrono::milliseconds(wait))
+                continue;
             if (wait == 0 || (milliseconds >= 0 && !terminal.tooSmall &&
                               tickCount() - start >= static_cast<std::uint32_t>(milliseconds)))
                 return false;
@@ -317,6 +364,8 @@ bool readInput(int milliseconds) {
         }
         if (result == KEY_CODE_YES && ch == KEY_RESIZE) {
             onResize();
+            // The size may have moved on since ncurses asked for it.
+            if (terminal.tooSmall) followTerminalSize();
             // Keys typed while the hint showed are taken once the game goes on.
             if (!terminal.tooSmall && !terminal.pending.empty()) return true;
             continue;
@@ -342,9 +391,13 @@ bool readInput(int milliseconds) {
 }  // namespace
 
 void open() {
+    // Each program names itself: the editor opens the console too.
+    std::string self = sys::programPath().filename().string();
+    if (self.empty()) self = "labyrinth";
+    self = printableText(self);
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs("labyrinth: the game needs a terminal for its standard input and output\n",
-                   stderr);
+        std::fprintf(stderr, "%s: needs a terminal for its standard input and output\n",
+                     self.c_str());
         std::exit(1);
     }
     std::setlocale(LC_ALL, "");
@@ -358,8 +411,9 @@ void open() {
     if (!usable || newterm(nullptr, stdout, stdin) == nullptr) {
         const char* term = std::getenv("TERM");
         if (why.empty()) why = "cannot be used";
-        std::fprintf(stderr, "labyrinth: cannot play on this terminal (TERM=%s): it %s\n",
-                     term != nullptr ? term : "", why.c_str());
+        // TERM comes from outside: it is shown, never sent.
+        std::fprintf(stderr, "%s: cannot run on this terminal (TERM=%s): it %s\n", self.c_str(),
+                     printableText(term != nullptr ? term : "").c_str(), why.c_str());
         std::exit(1);
     }
     terminal.active = true;
@@ -371,7 +425,7 @@ void open() {
     set_escdelay(kEscapeDelayMs);
     cbreak();  // keys one at a time, while Ctrl-C and Ctrl-Z keep their signals
     noecho();
-    nonl();    // Enter reads as 13
+    nonl();  // Enter reads as 13
     keypad(stdscr, TRUE);
     intrflush(stdscr, FALSE);
     meta(stdscr, TRUE);
@@ -458,6 +512,8 @@ void dropWaitingKeys() {
     flushinp();  // and whatever the terminal holds that ncurses has not read yet
 }
 
-void close(int) { restore(); }
+void close(int) {
+    restore();
+}
 
 }  // namespace console::backend

@@ -1,12 +1,13 @@
 // A turn's outcome: the next level, or one of the two endings.
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iterator>
 
 #include "console/console.h"
 #include "game/banners.h"
 #include "game/game.h"
+#include "system/files.h"
 
 void Game::handleKey(int key) {
     if (key == console::keys::kUp || key == console::keys::kLeft || key == console::keys::kRight || key == console::keys::kDown) player.move(key);
@@ -36,12 +37,16 @@ bool Game::nextLevel() {
 namespace {
 
 // A program that runs the game and cannot see its screen (the level editor's play-test) names a
-// file in LABYRINTH_ENDING_FILE to learn which banner ended it; nothing else is written there.
+// file in LABYRINTH_ENDING_FILE to learn which banner ended it. The game only makes that file
+// new: whatever is at the name already (a file, a link) is left as it is.
 void tellEnding(const char* word) {
     const char* file = std::getenv("LABYRINTH_ENDING_FILE");
     if (file == nullptr || *file == '\0') return;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << word << '\n';
+    sys::RawFile out;
+    if (!out.create(file)) return;
+    out.write(word, std::strlen(word));
+    out.write("\n", 1);
+    out.finish();
 }
 
 // Both banners are written in the attribute the last turn left: the hit-point line's yellow.

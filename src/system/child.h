@@ -17,6 +17,11 @@ int runProgram(const std::string& program, const std::vector<std::string>& argum
 // Sets an environment variable of this process, and so of the programs it runs from now on.
 void setEnvironment(const std::string& name, const std::string& value);
 
+// Ends the program runProgram is waiting for, if any: asks it to end, waits a little, then
+// ends it outright. For the last word of a process being ended itself (fatal_hook.h), so that
+// the program does not outlive it: signal-safe.
+void endRunningProgram() noexcept;
+
 // The folder holding the running program, or an empty text when it cannot be told.
 std::string programFolder();
 

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "system/child.h"
 
@@ -16,6 +18,13 @@ namespace sys {
 void setEnvironment(const std::string& name, const std::string& value) {
     ::setenv(name.c_str(), value.c_str(), 1);
 }
+
+namespace {
+
+// The program being waited for, for endRunningProgram, which a signal handler calls.
+std::atomic<pid_t> running{0};
+
+}  // namespace
 
 int runProgram(const std::string& program, const std::vector<std::string>& arguments,
                const std::string& folder, std::string& error) {
@@ -55,6 +64,7 @@ int runProgram(const std::string& program, const std::vector<std::string>& argum
             (void)ignored;
             ::_exit(127);
         }
+        if (child > 0) running.store(child);
         ::close(pipeEnds[1]);
         if (child < 0) {
             error = std::string("cannot start it: ") + std::strerror(errno);
@@ -65,6 +75,7 @@ int runProgram(const std::string& program, const std::vector<std::string>& argum
             while (got < 0 && errno == EINTR);
             while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
             }
+            running.store(0);
             if (got == static_cast<ssize_t>(sizeof failure)) {
                 error = std::string("cannot start ") + program + ": " + std::strerror(failure);
             } else if (WIFEXITED(status)) {
@@ -79,6 +90,22 @@ int runProgram(const std::string& program, const std::vector<std::string>& argum
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
     return result;
+}
+
+void endRunningProgram() noexcept {
+    const pid_t child = running.exchange(0);
+    if (child <= 0) return;
+    ::kill(child, SIGTERM);
+    // Half a second to restore the terminal and go; then it is ended outright.
+    constexpr timespec kStep{0, 10'000'000};
+    for (int i = 0; i < 50; ++i) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) != 0) return;
+        nanosleep(&kStep, nullptr);
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
 }
 
 std::string programFolder() {

@@ -3,12 +3,16 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <atomic>
 
 #include "system/child.h"
 
 namespace sys {
 
 namespace {
+
+// The program being waited for, for endRunningProgram.
+std::atomic<HANDLE> running{nullptr};
 
 // Quotes an argument the way the C runtime splits a command line.
 std::string quoted(const std::string& argument) {
@@ -53,7 +57,9 @@ int runProgram(const std::string& program, const std::vector<std::string>& argum
                         folder.c_str(), &startup, &process)) {
         error = "cannot start " + program + ": error " + std::to_string(GetLastError());
     } else {
+        running.store(process.hProcess);
         WaitForSingleObject(process.hProcess, INFINITE);
+        running.store(nullptr);
         DWORD code = 0;
         GetExitCodeProcess(process.hProcess, &code);
         result = static_cast<int>(code);
@@ -61,6 +67,12 @@ int runProgram(const std::string& program, const std::vector<std::string>& argum
         CloseHandle(process.hProcess);
     }
     return result;
+}
+
+void endRunningProgram() noexcept {
+    HANDLE process = running.exchange(nullptr);
+    if (process == nullptr) return;
+    if (WaitForSingleObject(process, 500) != WAIT_OBJECT_0) TerminateProcess(process, 1);
 }
 
 std::string programFolder() {

@@ -28,12 +28,42 @@ FileStamp fileStamp(const std::string& path) {
     return {true, size, time * 100};
 }
 
+FileFacts fileFacts(const std::string& path) {
+    FileFacts facts;
+    facts.folder = folderOf(path);
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return facts;
+    facts.exists = true;
+    facts.writable = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+    return facts;
+}
+
+std::int64_t processId() {
+    return static_cast<std::int64_t>(GetCurrentProcessId());
+}
+
+bool processAlive(std::int64_t id) {
+    if (id <= 0) return false;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool alive = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return alive;
+}
+
 bool saveAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-    const std::string temporary = path + ".saving-" + std::to_string(GetCurrentProcessId());
-    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = INVALID_HANDLE_VALUE;
+    std::string temporary;
+    for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = savingPrefix(path) + std::to_string(GetCurrentProcessId()) + "-" +
+                    std::to_string(100000 + GetTickCount() % 900000 + attempt);
+        file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+    }
     if (file == INVALID_HANDLE_VALUE) {
-        error = "cannot create a file in its folder: " + lastError();
+        error = "its folder " + folderOf(path) + " refuses a new file: " + lastError();
         return false;
     }
     bool ok = true;
@@ -70,7 +100,7 @@ RawFile::~RawFile() {
 
 bool RawFile::create(const char* path) {
     HANDLE file =
-        CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     handle_ = file == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(file);
     ok_ = handle_ != -1;
     return ok_;
@@ -98,6 +128,108 @@ bool RawFile::finish() {
 
 bool renameOver(const char* from, const char* to) {
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+void writeStandardError(const char* bytes, std::size_t length) noexcept {
+    DWORD wrote = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes, static_cast<DWORD>(length), &wrote, nullptr);
+}
+
+bool makeFolderRaw(const char* path) {
+    return CreateDirectoryA(path, nullptr) != FALSE;
+}
+
+bool removeRaw(const char* path) {
+    return DeleteFileA(path) != FALSE;
+}
+
+PrivateFolder::~PrivateFolder() {
+    removeFromSignal();
+}
+
+bool PrivateFolder::make(const std::string& prefix, std::string& error) {
+    char base[MAX_PATH + 1];
+    const DWORD length = GetTempPathA(sizeof base, base);
+    if (length == 0 || length > MAX_PATH) {
+        error = "no temporary folder: " + lastError();
+        return false;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = std::string(base) + prefix +
+                                 std::to_string(GetCurrentProcessId()) + "-" +
+                                 std::to_string(GetTickCount() + attempt);
+        if (CreateDirectoryA(name.c_str(), nullptr)) {
+            path_ = name;
+            if (path_.size() + 1 > sizeof folder_) return false;
+            std::copy(path_.begin(), path_.end(), folder_);
+            folder_[path_.size()] = '\0';
+            made_ = true;
+            return true;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    error = "cannot make a folder in " + std::string(base) + ": " + lastError();
+    return false;
+}
+
+bool PrivateFolder::keepName(const std::string& name) {
+    if (!made_ || fileCount_ >= kMaxFiles || name.find_first_of("\\/") != std::string::npos ||
+        name.size() + 1 > sizeof files_[0])
+        return false;
+    std::copy(name.begin(), name.end(), files_[fileCount_]);
+    files_[fileCount_][name.size()] = '\0';
+    fileCount_ = fileCount_ + 1;
+    return true;
+}
+
+void PrivateFolder::fullPath(int index, char (&out)[kPathBytes + kNameBytes + 1]) const noexcept {
+    std::size_t at = 0;
+    for (const char* c = folder_; *c != '\0'; ++c) out[at++] = *c;
+    out[at++] = '\\';
+    for (const char* c = files_[index]; *c != '\0'; ++c) out[at++] = *c;
+    out[at] = '\0';
+}
+
+bool PrivateFolder::expect(const std::string& name) { return keepName(name); }
+
+bool PrivateFolder::write(const std::string& name, std::string_view bytes, std::string& error) {
+    if (!keepName(name)) {
+        error = "no room for another file";
+        return false;
+    }
+    char fileName[kPathBytes + kNameBytes + 1];
+    fullPath(fileCount_ - 1, fileName);
+    const std::string file = fileName;
+    HANDLE handle = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = "cannot create " + file + ": " + lastError();
+        fileCount_ = fileCount_ - 1;
+        return false;
+    }
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        DWORD wrote = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+        ok = WriteFile(handle, bytes.data() + done, chunk, &wrote, nullptr) != FALSE;
+        done += wrote;
+    }
+    ok = FlushFileBuffers(handle) != FALSE && ok;
+    ok = CloseHandle(handle) != FALSE && ok;
+    if (!ok) error = "cannot write " + file + ": " + lastError();
+    return ok;
+}
+
+void PrivateFolder::removeFromSignal() noexcept {
+    if (!made_) return;
+    made_ = false;
+    char file[kPathBytes + kNameBytes + 1];
+    for (int i = 0; i < fileCount_; ++i) {
+        fullPath(i, file);
+        DeleteFileA(file);
+    }
+    RemoveDirectoryA(folder_);
 }
 
 }  // namespace sys

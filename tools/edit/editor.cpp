@@ -36,9 +36,9 @@ bool isTileDigit(int code) {
 
 Editor::Editor(std::string path, Loaded loaded, bool isNew)
     : path_(std::move(path)),
-      recoveryPath_(path_ + ".recovery"),
+      recoveryPath_(edit::recoveryPath(path_)),
       crlf_(loaded.crlf),
-      stamp_(sys::fileStamp(path_)),
+      file_(path_, isNew ? nullptr : &loaded.digest),
       model_(std::move(loaded.model)) {
     const check::Square s = model_.start();
     cursor_ = model_.inside(s.x, s.y) ? s : check::Square{0, 0};
@@ -61,8 +61,36 @@ Editor::Editor(std::string path, Loaded loaded, bool isNew)
 }
 
 void Editor::offerRecovery(const std::string& recoveredText) {
-    recovered_ = recoveredText;
-    prompt_ = Prompt::Restore;
+    offerRecoveries({Recovery{recoveryPath_, recoveredText}});
+}
+
+void Editor::offerRecoveries(std::vector<Recovery> found) {
+    offers_ = std::move(found);
+    if (!offers_.empty()) prompt_ = Prompt::Restore;
+}
+
+void Editor::answerRestore(Answer answer) {
+    const Recovery offer = std::move(offers_.front());
+    offers_.erase(offers_.begin());
+    prompt_ = offers_.empty() ? Prompt::None : Prompt::Restore;
+    // Offered, it is older than the next save whatever the answer.
+    file_.supersede(offer.path);
+    if (answer == Answer::Discard)
+        return say(sys::removeFile(offer.path) ? "discarded " + offer.path
+                                               : "could not remove " + offer.path);
+    if (answer != Answer::Yes)
+        return say("kept " + offer.path + " until the next save, or d at its next offer discards it");
+    Loaded restored = readLevel(offer.text);
+    if (restored.tooLarge)
+        return say("cannot restore " + offer.path + ": " + restored.notes.front() +
+                   "; the file stays as it is");
+    model_ = std::move(restored.model);
+    model_.markUnsaved();
+    const check::Square s = model_.start();
+    cursor_ = model_.inside(s.x, s.y) ? s : check::Square{0, 0};
+    say("restored the unsaved level from " + offer.path + ": w saves it" +
+        (offers_.empty() ? std::string()
+                         : " (" + std::to_string(offers_.size()) + " more to offer)"));
 }
 
 void Editor::handleKey(int code) {
@@ -342,20 +370,37 @@ void Editor::quit() {
 }
 
 bool Editor::save(bool overwriteChanged) {
-    if (!overwriteChanged && sys::fileStamp(path_) != stamp_) {
+    if (overwriteChanged) accepted_ |= SavedFile::bit(SavedFile::Hurdle::Changed);
+    std::string text;
+    const SavedFile::Hurdle hurdle = file_.hurdle(accepted_, text);
+    if (hurdle == SavedFile::Hurdle::Changed) {
         prompt_ = Prompt::OverwriteChanged;
         return false;
     }
-    const std::string fixed = makeWritable(model_);
-    std::string error;
-    if (!sys::saveAtomically(path_, writeLevel(model_, crlf_), error)) {
-        say("not saved: " + error);
+    if (hurdle == SavedFile::Hurdle::ReadOnly || hurdle == SavedFile::Hurdle::HardLinks) {
+        question_ = text;
+        prompt_ = Prompt::WriteAnyway;
         return false;
     }
-    stamp_ = sys::fileStamp(path_);
+    if (hurdle == SavedFile::Hurdle::Refused) {
+        accepted_ = 0;
+        const std::string fallback = fallbackRecoveryPath(path_);
+        say(text + (fallback.empty()
+                        ? std::string()
+                        : "; if the editor is ended, the unsaved level goes to " + fallback));
+        return false;
+    }
+    accepted_ = 0;
+    const std::string fixed = makeWritable(model_);
+    std::string error;
+    if (!file_.write(writeLevel(model_, crlf_), error)) {
+        const std::string fallback = fallbackRecoveryPath(path_);
+        say("not saved: " + error + "; save elsewhere" +
+            (fallback.empty() ? std::string()
+                              : "; if the editor is ended, the unsaved level goes to " + fallback));
+        return false;
+    }
     model_.markSaved();
-    // The recovery file is older than what is now saved.
-    if (sys::fileStamp(recoveryPath_).exists) sys::removeFile(recoveryPath_);
     say("saved " + path_ + (fixed.empty() ? std::string() : " (" + fixed + ")"));
     if (quitAfterSave_) done_ = true;
     return true;
@@ -390,7 +435,9 @@ void Editor::promptKey(int code) {
             if (answerOf(code) == Answer::Yes) {
                 prompt_ = Prompt::None;
                 quitAfterSave_ = true;
-                if (!save()) quitAfterSave_ = prompt_ == Prompt::OverwriteChanged;
+                if (!save())
+                    quitAfterSave_ =
+                        prompt_ == Prompt::OverwriteChanged || prompt_ == Prompt::WriteAnyway;
             } else if (answerOf(code) == Answer::No) {
                 done_ = true;
             } else if (answerOf(code) == Answer::Back) {
@@ -404,11 +451,26 @@ void Editor::promptKey(int code) {
             } else if (answerOf(code) == Answer::No || answerOf(code) == Answer::Back) {
                 prompt_ = Prompt::None;
                 quitAfterSave_ = false;
+                accepted_ = 0;
+                say("not saved: the file on disk is left as it is");
+            }
+            return;
+        case Prompt::WriteAnyway:
+            if (answerOf(code) == Answer::Yes) {
+                prompt_ = Prompt::None;
+                std::string text;
+                accepted_ |= SavedFile::bit(file_.hurdle(accepted_, text));
+                save();
+            } else if (answerOf(code) == Answer::No || answerOf(code) == Answer::Back) {
+                prompt_ = Prompt::None;
+                quitAfterSave_ = false;
+                accepted_ = 0;
                 say("not saved: the file on disk is left as it is");
             }
             return;
         case Prompt::Restore:
-            return restoreKey(code);
+            if (const Answer answer = answerOf(code); answer != Answer::None) answerRestore(answer);
+            return;
         case Prompt::ChooseTile:
             prompt_ = Prompt::None;
             if (isTileDigit(code)) {
@@ -454,31 +516,6 @@ void Editor::promptKey(int code) {
         cursor_ = {std::clamp(cursor_.x, 0, w - 1), std::clamp(cursor_.y, 0, h - 1)};
         return say("resized to " + std::to_string(w) + " x " + std::to_string(h));
     }
-}
-
-void Editor::restoreKey(int code) {
-    const Answer answer = answerOf(code);
-    if (answer == Answer::Yes) {
-        Loaded restored = readLevel(recovered_);
-        if (!restored.tooLarge) {
-            model_ = std::move(restored.model);
-            model_.markUnsaved();
-            const check::Square s = model_.start();
-            cursor_ = model_.inside(s.x, s.y) ? s : check::Square{0, 0};
-            say("restored the unsaved level from " + recoveryPath_ + ": w saves it");
-        }
-    } else if (answer == Answer::Discard) {
-        if (sys::removeFile(recoveryPath_))
-            say("discarded " + recoveryPath_);
-        else
-            say("could not remove " + recoveryPath_);
-    } else if (answer == Answer::No || answer == Answer::Back) {
-        say("kept " + recoveryPath_ + " until the next save, or d at its next offer discards it");
-    } else {
-        return;
-    }
-    prompt_ = Prompt::None;
-    recovered_.clear();
 }
 
 void Editor::mouse() {

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "system/files.h"
 #include "level_io.h"
+#include "line_prompt.h"
 #include "model.h"
+#include "recovery.h"
+#include "saved_file.h"
+#include "system/files.h"
 #include "verdict.h"
 
 namespace edit {
@@ -60,10 +63,12 @@ public:
     const Verdict& verdict() const { return verdict_; }
     const std::string& path() const { return path_; }
     bool crlf() const { return crlf_; }
-    // The recovery file beside the level.
+    // This editor's recovery file beside the level.
     const std::string& recoveryPath() const { return recoveryPath_; }
     // Offers the recovery file found on opening; call before the first key.
     void offerRecovery(const std::string& recoveredText);
+    // Offers each of the recovery files found on opening in turn (findRecoveries).
+    void offerRecoveries(std::vector<Recovery> found);
 
     // Saves now (the save key's work); false with a message when it failed or was refused.
     bool save(bool overwriteChanged = false);
@@ -75,6 +80,7 @@ private:
         Resize,
         QuitUnsaved,
         OverwriteChanged,
+        WriteAnyway,
         Restore,
         Help,
         Notes,
@@ -90,12 +96,12 @@ private:
     void endDrawing();
     void rectangleAction(int code);
     void playTestNow(bool fromCursor);
-    void restoreKey(int code);
     void transform(int code);
     void sayNothingDone(int code);
     void sayDroppedHistory();
     void shareNow();
     void quit();
+    void answerRestore(Answer answer);
     void mouse();
     void say(std::string text) {
         message_ = std::move(text);
@@ -118,7 +124,7 @@ private:
     std::string path_;
     std::string recoveryPath_;
     bool crlf_ = false;
-    sys::FileStamp stamp_;
+    SavedFile file_;
     Model model_;
     Verdict verdict_;
     check::Square cursor_;
@@ -135,10 +141,12 @@ private:
     bool done_ = false;
 
     Prompt prompt_ = Prompt::None;
-    std::string line_;            // what is typed at a prompt
-    bool linePrefilled_ = false;  // line_ holds a proposal that the first typed character replaces
-    std::string recovered_;       // the recovery file's level, while its offer stands
-    bool quitAfterSave_ = false;  // a save asked for by the quit prompt
+    std::string line_;              // what is typed at a prompt
+    bool linePrefilled_ = false;    // line_ holds a proposal that the first typed character replaces
+    std::vector<Recovery> offers_;  // the recovery files still to offer, the first one shown
+    unsigned accepted_ = 0;         // the save's hurdles the author said yes to
+    std::string question_;          // what the write-anyway prompt asks
+    bool quitAfterSave_ = false;    // a save asked for by the quit prompt
 
     // The plan's scroll position, and the game view's viewport as the game keeps it.
     std::int32_t planLeft_ = 0, planTop_ = 0;

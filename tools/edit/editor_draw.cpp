@@ -7,6 +7,7 @@
 #include "level/level.h"
 #include "level/tile.h"
 #include "player/player.h"
+#include "screen_text.h"
 #include "tile_glyphs.h"
 #include "tile_names.h"
 
@@ -43,11 +44,7 @@ const char* paletteName(std::int32_t type) {
 // scrolling the whole screen up a row. Control characters reach the screen model as characters
 // and are shown as stand-ins.
 void text(int column, int row, std::uint16_t attribute, std::string_view s, int width) {
-    if (width <= 0 || column >= console::kColumns) return;
-    width = std::min(width, console::kColumns - column - (row == console::kRows - 1 ? 1 : 0));
-    console::setCursorPosition({static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)});
-    console::setTextAttribute(attribute);
-    console::write(s.substr(0, static_cast<std::size_t>(width)));
+    rowText(column, row, attribute, s, width);
 }
 
 void glyph(int column, int row, char c, std::uint16_t attribute) {
@@ -332,9 +329,14 @@ void Editor::drawPrompt(int row) {
                  "The file changed on disk since it was opened. Overwrite it? y / n",
                  console::kColumns);
             return;
+        case Prompt::WriteAnyway:
+            text(0, row, kError, question_, console::kColumns);
+            return;
         case Prompt::Restore:
             text(0, row, kWarning,
-                 "A recovery file is here. Restore it? y restores, n keeps it, d discards it",
+                 "A recovery file is here. Restore it? y restores, n keeps it, d discards it" +
+                     (offers_.empty() ? std::string()
+                                      : "  (" + sys::nameOf(offers_.front().path) + ")"),
                  console::kColumns);
             return;
         case Prompt::ChooseTile:

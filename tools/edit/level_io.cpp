@@ -3,12 +3,12 @@
 #include <istream>
 #include <sstream>
 
-#include "system/files.h"
-#include "system/input_file.h"
 #include "level/level.h"
 #include "level/tile.h"
 #include "player/player.h"
 #include "source_text.h"
+#include "system/files.h"
+#include "system/input_file.h"
 
 namespace edit {
 
@@ -138,6 +138,7 @@ bool startsCrLf(const std::string& bytes) {
 Loaded readLevel(const std::string& bytes) {
     Loaded loaded;
     loaded.crlf = startsCrLf(bytes);
+    loaded.digest = sys::digest(bytes);
     // The width and height first, to refuse a grid too large to hold before the game's loader
     // would allocate it.
     {

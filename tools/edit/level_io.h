@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ struct Loaded {
     // Where the game reads the file differently from its text, one line each. Empty when the
     // file is exactly what the editor would write.
     std::vector<std::string> notes;
-    bool tooLarge = false;  // more cells than the editor holds: model is empty
+    bool tooLarge = false;     // more cells than the editor holds: model is empty
+    std::uint64_t digest = 0;  // of the bytes read, to tell a later change on disk
 };
 
 // The most of a level file the editor reads: all the game reads of a level it can hold.

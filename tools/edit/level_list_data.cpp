@@ -23,9 +23,21 @@ std::vector<ListEntry> entriesOf(const std::string& bytes) {
     return entries;
 }
 
+// What follows the lines the game reads: the count's line and one line per name.
+std::string unreadLines(const std::string& bytes, std::size_t names) {
+    std::size_t at = 0;
+    for (std::size_t line = 0; line < names + 1; ++line) {
+        const std::size_t lf = bytes.find('\n', at);
+        if (lf == std::string::npos) return {};
+        at = lf + 1;
+    }
+    return bytes.substr(at);
+}
+
 }  // namespace
 
-LevelListData::LevelListData(const std::string& bytes) : entries_(entriesOf(bytes)) {
+LevelListData::LevelListData(const std::string& bytes)
+    : entries_(entriesOf(bytes)), unread_(unreadLines(bytes, entries_.size())) {
     const std::size_t lf = bytes.find('\n');
     crlf_ = lf != std::string::npos && lf > 0 && bytes[lf - 1] == '\r';
 }
@@ -70,6 +82,7 @@ bool LevelListData::moveSelected(bool up) {
 
 void LevelListData::replaceWith(const std::string& bytes) {
     entries_ = entriesOf(bytes);
+    unread_ = unreadLines(bytes, entries_.size());
     selected_ = 0;
     modified_ = true;
 }
@@ -78,7 +91,7 @@ std::string LevelListData::text() const {
     const char* end = crlf_ ? "\r\n" : "\n";
     std::string out = std::to_string(entries_.size()) + end;
     for (const ListEntry& e : entries_) out += e.name + end;
-    return out;
+    return out + unread_;
 }
 
 }  // namespace edit

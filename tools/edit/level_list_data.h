@@ -31,6 +31,8 @@ public:
     const ListEntry& current() const { return entries_[selected_]; }
     bool modified() const { return modified_; }
     bool crlf() const { return crlf_; }
+    // The file's lines after the ones the game reads (notes, spare names), kept as they were.
+    const std::string& unread() const { return unread_; }
 
     // Moves the selection; false at the list's ends.
     bool selectUp();
@@ -44,12 +46,13 @@ public:
     // The names of another list's text (a recovery file), as unsaved changes.
     void replaceWith(const std::string& bytes);
 
-    // The counted format: the number of levels, then one name a line.
+    // The counted format: the number of levels, then one name a line, then the unread lines.
     std::string text() const;
     void markWritten() { modified_ = false; }
 
 private:
     std::vector<ListEntry> entries_;
+    std::string unread_;
     std::size_t selected_ = 0;
     bool crlf_ = false;
     bool modified_ = false;

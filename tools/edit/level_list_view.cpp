@@ -1,17 +1,26 @@
 #include "level_list_view.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <version>
+#if __cpp_lib_jthread
+#include <thread>
+#define LABYRINTH_EDIT_THREADS 1
+#else
+#define LABYRINTH_EDIT_THREADS 0
+#endif
 #include <optional>
 
 #include "console/console.h"
 #include "console/editor_input.h"
 #include "console/keys.h"
-#include "system/input_file.h"
 #include "level/level_list.h"
 #include "judgement.h"
 #include "level_io.h"
 #include "line_prompt.h"
+#include "screen_text.h"
+#include "system/input_file.h"
 #include "text_util.h"
 
 namespace edit {
@@ -33,11 +42,7 @@ constexpr std::uint16_t kWarning = 14;
 
 // On the last row it stops short of the last cell: the Windows console scrolls when it is written.
 void text(int column, int row, std::uint16_t attribute, std::string_view s) {
-    const int width = console::kColumns - column - (row == console::kRows - 1 ? 1 : 0);
-    if (width <= 0) return;
-    console::setCursorPosition({static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)});
-    console::setTextAttribute(attribute);
-    console::write(s.substr(0, static_cast<std::size_t>(width)));
+    rowText(column, row, attribute, s, console::kColumns);
 }
 
 std::string readBytes(const std::string& path, bool& opened) {
@@ -61,11 +66,12 @@ std::string refuseName(const std::string& name) {
 }
 
 LevelListView::LevelListView(std::string folder)
-    : folder_(std::move(folder)), recoveryPath_(listPath() + ".recovery") {
+    : folder_(std::move(folder)), recoveryPath_(edit::recoveryPath(listPath())) {
     bool opened = false;
     const std::string bytes = readBytes(listPath(), opened);
-    stamp_ = sys::fileStamp(listPath());
-    if (!opened && stamp_.exists) {
+    const std::uint64_t digest = sys::digest(bytes);
+    file_.emplace(listPath(), opened ? &digest : nullptr);
+    if (!opened && sys::fileStamp(listPath()).exists) {
         unreadable_ = true;
         message_ = listPath() + " is there but does not open as a file: it is not written";
     } else if (!opened) {
@@ -74,13 +80,14 @@ LevelListView::LevelListView(std::string folder)
     } else {
         list_ = LevelListData(bytes);
         message_ = "Enter opens a level; ? for the keys";
+        if (!list_.unread().empty())
+            message_ =
+                "the lines after the list's levels, which the game does not read, are "
+                "kept when it is written";
     }
-    bool recovered = false;
-    const std::string recovery = readBytes(recoveryPath_, recovered);
-    if (recovered && !unreadable_) {
-        recovered_ = recovery;
-        prompt_ = Prompt::Restore;
-    }
+    if (!unreadable_) offers_ = findRecoveries(listPath(), opened ? bytes : std::string("\x01"));
+    if (!offers_.empty()) prompt_ = Prompt::Restore;
+    removeStaleSaves(listPath());
     refresh();
 }
 
@@ -88,14 +95,12 @@ std::string LevelListView::listPath() const {
     return (std::filesystem::path(folder_) / kLevelListFile).lexically_normal().string();
 }
 
-LevelListView::Facts& LevelListView::factsOf(const std::string& path,
-                                             std::optional<Loaded>& loaded) {
-    // The stamp is taken before the read: a change while reading shows on the next refresh.
-    const sys::FileStamp stamp = sys::fileStamp(path);
-    const auto known = facts_.find(path);
-    if (known != facts_.end() && known->second.stamp == stamp) return known->second;
-    Facts& facts = facts_[path];
-    facts = Facts{};
+namespace {
+
+// What the list works out of one level file: read once, its verdict and, for a player arriving
+// with hpIn hit points (none when negative), the hit points left at the exit.
+LevelListView::Facts analyseLevel(const std::string& path, const sys::FileStamp& stamp, int hpIn) {
+    LevelListView::Facts facts;
     facts.stamp = stamp;
     bool opened = false;
     const std::string bytes = readBytes(path, opened);
@@ -104,9 +109,9 @@ LevelListView::Facts& LevelListView::factsOf(const std::string& path,
         facts.verdict = "does not open";
         return facts;
     }
-    loaded = readLevel(bytes);
-    const check::Grid& g = loaded->model.grid();
-    if (loaded->tooLarge) {
+    const Loaded loaded = readLevel(bytes);
+    const check::Grid& g = loaded.model.grid();
+    if (loaded.tooLarge) {
         facts.verdict = "too large to analyse";
     } else {
         const check::Judgement j = check::judge(g);
@@ -127,31 +132,55 @@ LevelListView::Facts& LevelListView::factsOf(const std::string& path,
                 facts.playable = true;
                 facts.leastHp = j.play.leastHp;
                 facts.verdict = "needs " + std::to_string(j.play.leastHp) + " hp";
+                if (hpIn >= j.play.leastHp) facts.hpOut[hpIn] = check::bestRoute(g, hpIn).hpAtExit;
                 break;
         }
     }
     return facts;
 }
 
-// loaded: the level as factsOf just read it, or nothing when its facts were known; then the file
-// is read again.
-int LevelListView::hpOutOf(const std::string& path, Facts& facts, int hpIn,
-                           std::optional<Loaded>& loaded) {
-    const auto known = facts.hpOut.find(hpIn);
-    if (known != facts.hpOut.end()) return known->second;
-    if (!loaded) {
-        bool opened = false;
-        const std::string bytes = readBytes(path, opened);
-        if (opened) loaded = readLevel(bytes);
+}  // namespace
+
+struct LevelListView::Worker {
+#if LABYRINTH_EDIT_THREADS
+    std::jthread thread;
+#endif
+    std::atomic<bool> finished{false};
+    std::string path;
+    Facts facts;
+};
+
+LevelListView::~LevelListView() = default;  // a running analysis is waited for
+
+bool LevelListView::analysing() const {
+    return worker_ != nullptr;
+}
+
+void LevelListView::merge(const std::string& path, Facts facts) {
+    const auto known = facts_.find(path);
+    if (known != facts_.end() && known->second.stamp == facts.stamp) {
+        known->second.hpOut.insert(facts.hpOut.begin(), facts.hpOut.end());
+        return;
     }
-    const int hpOut = loaded && !loaded->tooLarge
-                          ? check::bestRoute(loaded->model.grid(), hpIn).hpAtExit
-                          : 0;
-    facts.hpOut[hpIn] = hpOut;
-    return hpOut;
+    facts_[path] = std::move(facts);
+}
+
+const LevelListView::Facts* LevelListView::known(const std::string& path, int hpIn) {
+    // The stamp is taken before the read: a change while reading shows on the next refresh.
+    const sys::FileStamp stamp = sys::fileStamp(path);
+    const auto found = facts_.find(path);
+    const bool current = found != facts_.end() && found->second.stamp == stamp;
+    if (current && (hpIn < found->second.leastHp || !found->second.playable ||
+                    found->second.hpOut.count(hpIn) > 0))
+        return &found->second;
+    // A small level is worked out at once; a big one beside the list (poll).
+    if (stamp.size > kImmediateListBytes) return current ? &found->second : nullptr;
+    merge(path, analyseLevel(path, stamp, hpIn));
+    return &facts_[path];
 }
 
 void LevelListView::refresh() {
+    needed_.reset();
     int hp = check::kMaxHp;
     bool chain = true;
     for (ListEntry& entry : list_.entries()) {
@@ -165,21 +194,75 @@ void LevelListView::refresh() {
         }
         const std::string path =
             (std::filesystem::path(folder_) / entry.name).lexically_normal().string();
-        std::optional<Loaded> loaded;
-        Facts& facts = factsOf(path, loaded);
-        entry.verdict = facts.verdict;
-        entry.playable = facts.playable;
-        if (!facts.playable) {
+        const Facts* facts = known(path, chain ? hp : -1);
+        if (facts == nullptr) {
+            entry.verdict = "analysing...";
+            if (!needed_) needed_ = Need{path, chain ? hp : -1};
             chain = false;
-        } else if (chain && hp >= facts.leastHp) {
-            entry.hpOut = hpOutOf(path, facts, hp, loaded);
+            continue;
+        }
+        entry.verdict = facts->verdict;
+        entry.playable = facts->playable;
+        if (!facts->playable) {
+            chain = false;
+        } else if (chain && hp >= facts->leastHp) {
+            const auto out = facts->hpOut.find(hp);
+            if (out == facts->hpOut.end()) {
+                entry.verdict += ", its path being worked out";
+                if (!needed_) needed_ = Need{path, hp};
+                chain = false;
+                continue;
+            }
+            entry.hpOut = out->second;
             hp = entry.hpOut;
         } else if (chain) {
             entry.verdict += ", but arrives with " + std::to_string(hp);
             chain = false;
         }
     }
+    if (needed_ && worker_ == nullptr) startAnalysis();
 }
+
+void LevelListView::startAnalysis() {
+    const Need need = *needed_;
+    worker_ = std::make_unique<Worker>();
+    worker_->path = need.path;
+#if LABYRINTH_EDIT_THREADS
+    Worker* worker = worker_.get();
+    worker->thread = std::jthread([worker, need] {
+        worker->facts = analyseLevel(need.path, sys::fileStamp(need.path), need.hpIn);
+        worker->finished.store(true, std::memory_order_release);
+    });
+#else
+    // Without threads the analysis runs at the next poll, once the list is drawn.
+    (void)need;
+#endif
+}
+
+bool LevelListView::poll() {
+    if (worker_ == nullptr) return false;
+#if LABYRINTH_EDIT_THREADS
+    if (!worker_->finished.load(std::memory_order_acquire)) return false;
+    if (worker_->thread.joinable()) worker_->thread.join();
+#else
+    worker_->facts = analyseLevel(worker_->path, sys::fileStamp(worker_->path), needed_->hpIn);
+#endif
+    merge(worker_->path, std::move(worker_->facts));
+    worker_.reset();
+    refresh();
+    return true;
+}
+
+void LevelListView::finishAnalysis() {
+    while (worker_ != nullptr) {
+#if LABYRINTH_EDIT_THREADS
+        worker_->thread.join();
+#endif
+        poll();
+    }
+}
+
+std::string LevelListView::listText() const { return list_.text(); }
 
 bool LevelListView::save() {
     std::string error;
@@ -187,18 +270,29 @@ bool LevelListView::save() {
         message_ = "not written: " + listPath() + " does not open as a file";
         return false;
     }
-    if (sys::fileStamp(listPath()) != stamp_) {
-        message_ = "not written: the level list changed on disk since it was read";
+    std::string why;
+    switch (file_->hurdle(0, why)) {
+        case SavedFile::Hurdle::None:
+            break;
+        case SavedFile::Hurdle::Changed:
+            message_ = "not written: the level list changed on disk since it was read";
+            return false;
+        case SavedFile::Hurdle::ReadOnly:
+            message_ = "not written: " + listPath() + " is read-only";
+            return false;
+        case SavedFile::Hurdle::HardLinks:
+            message_ = "not written: " + listPath() +
+                       " has other names (hard links), which writing it would part from it";
+            return false;
+        case SavedFile::Hurdle::Refused:
+            message_ = why;
+            return false;
+    }
+    if (!file_->write(listText(), error)) {
+        message_ = "not written: " + error + "; save elsewhere";
         return false;
     }
-    if (!sys::saveAtomically(listPath(), list_.text(), error)) {
-        message_ = "not written: " + error;
-        return false;
-    }
-    stamp_ = sys::fileStamp(listPath());
     list_.markWritten();
-    // The recovery file is older than what is now written.
-    if (sys::fileStamp(recoveryPath_).exists) sys::removeFile(recoveryPath_);
     message_ = "wrote " + listPath();
     return true;
 }
@@ -315,21 +409,23 @@ void LevelListView::playFromSelected() {
 void LevelListView::promptKey(int code) {
     const Answer answer = answerOf(code);
     if (prompt_ == Prompt::Restore) {
+        const Recovery offer = offers_.front();
         if (answer == Answer::Yes) {
-            list_.replaceWith(recovered_);
-            message_ = "restored the unsaved level list from " + recoveryPath_ + ": w writes it";
+            list_.replaceWith(offer.text);
+            message_ = "restored the unsaved level list from " + offer.path + ": w writes it";
             refresh();
         } else if (answer == Answer::Discard) {
-            message_ = sys::removeFile(recoveryPath_) ? "discarded " + recoveryPath_
-                                                      : "could not remove " + recoveryPath_;
+            message_ = sys::removeFile(offer.path) ? "discarded " + offer.path
+                                                   : "could not remove " + offer.path;
         } else if (answer == Answer::No || answer == Answer::Back) {
-            message_ = "kept " + recoveryPath_ +
+            message_ = "kept " + offer.path +
                        " until the list is written, or d at its next offer discards it";
         } else {
             return;
         }
-        prompt_ = Prompt::None;
-        recovered_.clear();
+        file_->supersede(offer.path);
+        offers_.erase(offers_.begin());
+        prompt_ = offers_.empty() ? Prompt::None : Prompt::Restore;
         return;
     }
     if (prompt_ == Prompt::Help) {

@@ -5,13 +5,16 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "system/files.h"
 #include "level_io.h"
 #include "level_list_data.h"
+#include "recovery.h"
+#include "saved_file.h"
+#include "system/files.h"
 
 namespace edit {
 
@@ -19,6 +22,9 @@ class LevelListView {
 public:
     // folder: where initialator.txt and its levels are.
     explicit LevelListView(std::string folder);
+    ~LevelListView();
+    LevelListView(const LevelListView&) = delete;
+    LevelListView& operator=(const LevelListView&) = delete;
 
     void handleKey(int code);
     void draw();
@@ -38,14 +44,27 @@ public:
     bool crlf() const { return list_.crlf(); }
     // Where the unsaved list goes when a signal ends the editor (recovery.h).
     const std::string& recoveryPath() const { return recoveryPath_; }
+    std::string listPath() const;
+    // The list as it is written: the count, the names, and after them every line of the file
+    // the game does not read, as it was.
+    std::string listText() const;
     bool save();
     // Works out every level's verdict and the chain of hit points. A level file is read and
     // analysed again only when it changed on disk (or the chain brings a player with hit points
     // its best path was not yet worked out for), so a key that edits the list of big levels
-    // answers at once.
+    // answers at once. A small level is analysed here; a big one on a thread of its own, one at
+    // a time, while the list shows "analysing..." for it.
     void refresh();
+    // Takes a finished analysis of a big level and starts the next; true when the list changed.
+    bool poll();
+    bool analysing() const;
+    // Waits for every analysis still to come (for the tests).
+    void finishAnalysis();
 
-private:
+    // A level file bigger than this (a 200 x 200 level and its caption) is analysed beside the
+    // list.
+    static constexpr std::int64_t kImmediateListBytes = 48 * 1024;
+
     // What the list knows of one level file while the file stays as it was.
     struct Facts {
         sys::FileStamp stamp;
@@ -54,26 +73,37 @@ private:
         int leastHp = 0;
         std::map<int, int> hpOut;  // a player arriving with the key leaves with the value
     };
+
+private:
     enum class Prompt { None, Name, QuitUnsaved, Restore, Help };
-    // loaded: the level, when this call had to read it.
-    Facts& factsOf(const std::string& path, std::optional<Loaded>& loaded);
-    int hpOutOf(const std::string& path, Facts& facts, int hpIn, std::optional<Loaded>& loaded);
+    // The next analysis a big level waits for: its facts, and its hit points out for hpIn.
+    struct Need {
+        std::string path;
+        int hpIn = -1;
+    };
+    struct Worker;
+    // The facts of a level as it is now, worked out here when it is small; nullptr while a big
+    // one waits for its analysis.
+    const Facts* known(const std::string& path, int hpIn);
+    void merge(const std::string& path, Facts facts);
+    void startAnalysis();
     void key(int code);
     void promptKey(int code);
     void addLevel(const std::string& typed);
     void drawHelp();
     void playFromSelected();
     std::string levelPath(const std::string& name) const;
-    std::string listPath() const;
 
     std::string folder_;
     std::string recoveryPath_;
-    std::string recovered_;  // the recovery file's list, while its offer stands
+    std::vector<Recovery> offers_;  // the recovery files still to offer, the first one shown
     LevelListData list_;
     bool unreadable_ = false;  // something is there that is no regular file: never replaced
     bool done_ = false;
-    sys::FileStamp stamp_;
+    std::optional<SavedFile> file_;
     std::map<std::string, Facts> facts_;  // by the level file's path
+    std::optional<Need> needed_;
+    std::unique_ptr<Worker> worker_;
     std::string message_;
     Prompt prompt_ = Prompt::None;
     std::string line_;

@@ -2,18 +2,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <istream>
 #include <memory>
-#include <random>
 #include <string>
 
-#include "system/child.h"
 #include "console/console.h"
 #include "console/editor_input.h"
-#include "system/files.h"
-#include "system/input_file.h"
 #include "console/printable_text.h"
 #include "editor.h"
 #include "labyrinth_version.h"
@@ -24,6 +19,9 @@
 #ifdef __EMSCRIPTEN__
 #include "console/browser_page.h"
 #endif
+#include "system/child.h"
+#include "system/files.h"
+#include "system/input_file.h"
 
 namespace {
 
@@ -53,46 +51,42 @@ std::string gamePath() {
     return folder.empty() ? std::string(kGameName) : (fs::path(folder) / kGameName).string();
 }
 
-// Writes the levels into a folder of their own with a list of them, runs the game there in this
-// console, and removes the folder. The game learns no new option: a start square or a first
-// level of the author's choosing is already in the levels given.
+// Writes the levels into a folder of this user's alone with a list of them, runs the game there
+// in this console, and removes the folder. The game learns no new option: a start square or a
+// first level of the author's choosing is already in the levels given. A signal that ends the
+// editor meanwhile ends the game and removes the folder too (recovery.h).
 std::string playLevels(const std::vector<std::string>& levelTexts) {
     std::error_code error;
     const std::string game = gamePath();
-    if (!fs::is_regular_file(game, error)) return "play-test: the game is not at " + game;
-    fs::path folder;
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        folder = fs::temp_directory_path(error) /
-                 ("labyrinth-edit-" + std::to_string(random() % 1000000000u));
-        if (fs::create_directory(folder, error)) break;
-        folder.clear();
-    }
-    if (folder.empty()) return "play-test: cannot make a folder for the game";
-    {
-        std::ofstream list(folder / "initialator.txt", std::ios::binary);
-        list << levelTexts.size() << '\n';
-        bool written = true;
-        for (std::size_t i = 0; i < levelTexts.size(); ++i) {
-            const std::string name = "level" + std::to_string(i + 1) + ".txt";
-            list << name << '\n';
-            std::ofstream level(folder / name, std::ios::binary);
-            level << levelTexts[i];
-            written = written && static_cast<bool>(level);
-        }
-        if (!list || !written) {
-            fs::remove_all(folder, error);
-            return "play-test: cannot write the level for the game";
-        }
-    }
-    const fs::path endingFile = folder / "ending";
-    sys::setEnvironment(edit::kEndingVariable, endingFile.string());
+    if (!fs::is_regular_file(game, error))
+        return "play-test: the game is not at " + console::printableText(game);
+    sys::PrivateFolder folder;
     std::string why;
-    const int code = console::runInConsole(game, {}, folder.string(), why);
-    sys::setEnvironment(edit::kEndingVariable, "");
+    if (!folder.make("labyrinth-edit-", why)) return "play-test: " + why;
+    edit::armPlayFolder(&folder);
+    std::string list = std::to_string(levelTexts.size()) + "\n";
+    bool written = true;
+    for (std::size_t i = 0; written && i < levelTexts.size(); ++i) {
+        const std::string name = "level" + std::to_string(i + 1) + ".txt";
+        list += name + "\n";
+        written = folder.write(name, levelTexts[i], why);
+    }
+    written = written && folder.write("initialator.txt", list, why);
+    int code = 0;
+    const std::string endingFile = (fs::path(folder.path()) / "ending").string();
+    if (written && !folder.expect("ending")) {
+        written = false;
+        why = "no room for the game's ending";
+    }
+    if (written) {
+        sys::setEnvironment(edit::kEndingVariable, endingFile);
+        code = console::runInConsole(game, {}, folder.path(), why);
+        sys::setEnvironment(edit::kEndingVariable, "");
+    }
     std::string ending;
-    readFile(endingFile.string(), ending);
-    fs::remove_all(folder, error);
+    if (written) readFile(endingFile, ending);
+    edit::armPlayFolder(nullptr);
+    if (!written) return "play-test: the level was not written for the game: " + why;
     if (!why.empty()) return "play-test: " + why;
     return edit::playTestEnding(code, ending);
 }
@@ -127,8 +121,10 @@ std::unique_ptr<edit::Editor> openEditor(const std::string& path, std::int32_t w
             break;
     }
     auto editor = std::make_unique<edit::Editor>(path, std::move(loaded), isNew);
-    std::string recovered;
-    if (readFile(editor->recoveryPath(), recovered) == Read::Ok) editor->offerRecovery(recovered);
+    // A kill during a save leaves its temporary file; a recovery file equal to the level on disk
+    // holds nothing unsaved.
+    edit::removeStaleSaves(path);
+    editor->offerRecoveries(edit::findRecoveries(path, isNew ? std::string("\x01") : bytes));
     editor->playTest = playTest;
 #ifdef __EMSCRIPTEN__
     editor->share = [](const std::string& levelText) {
@@ -157,6 +153,7 @@ void runEditor(edit::Editor& editor) {
             editor.handleKey(console::readKey());
         else
             editor.idleInBackground();
+        edit::refreshRecovery();
     }
     edit::armRecovery(nullptr);
 }
@@ -198,8 +195,13 @@ int editList(const std::string& folder) {
     };
     edit::armListRecovery(&list);
     while (!list.done()) {
+        list.poll();
         list.draw();
-        list.handleKey(console::readKey());
+        // Verdicts of big levels come in as their analyses finish.
+        if (console::waitForKey(list.analysing() ? 100 : 1000)) {
+            list.handleKey(console::readKey());
+            edit::refreshRecovery();
+        }
     }
     edit::armListRecovery(nullptr);
     leave();

@@ -153,8 +153,7 @@ bool Model::closeStep() {
 std::size_t Model::bytesOf(const Step& step) {
     return sizeof(Step) + step.runs.capacity() * sizeof(Run) + step.captionBefore.capacity() +
            step.captionAfter.capacity() +
-           (step.gridBefore.types.capacity() + step.gridAfter.types.capacity()) *
-               sizeof(std::int32_t);
+           step.removed.capacity() * sizeof(std::int32_t);
 }
 
 void Model::keepWithinBudget() {
@@ -313,26 +312,41 @@ bool Model::resize(std::int32_t width, std::int32_t height) {
     if (width == grid_.width && height == grid_.height) return false;
     if (strokeDepth_ > 0) return false;
     openStep({0, 0});
-    check::Grid next;
-    next.width = width;
-    next.height = height;
-    next.types.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Floor);
-    for (std::int32_t y = 0; y < std::min(height, grid_.height); ++y)
-        for (std::int32_t x = 0; x < std::min(width, grid_.width); ++x)
-            next.types[static_cast<std::size_t>(y) * width + x] = grid_.type(x, y);
-    next.startX = grid_.startX;
-    next.startY = grid_.startY;
     pending_.resized = true;
-    pending_.gridBefore = std::move(grid_);
-    grid_ = std::move(next);
-    pending_.gridAfter = grid_;
-    ++revision_;
+    pending_.widthBefore = grid_.width;
+    pending_.heightBefore = grid_.height;
+    pending_.widthAfter = width;
+    pending_.heightAfter = height;
+    for (std::int32_t y = 0; y < grid_.height; ++y)
+        for (std::int32_t x = 0; x < grid_.width; ++x)
+            if (x >= width || y >= height) pending_.removed.push_back(grid_.type(x, y));
+    applyResize(pending_, true);
     return closeStep();
+}
+
+void Model::applyResize(const Step& step, bool forward) {
+    const std::int32_t width = forward ? step.widthAfter : step.widthBefore;
+    const std::int32_t height = forward ? step.heightAfter : step.heightBefore;
+    std::vector<std::int32_t> next(
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Floor);
+    std::size_t removed = 0;
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x) {
+            std::int32_t& cell = next[static_cast<std::size_t>(y) * width + x];
+            if (x < grid_.width && y < grid_.height)
+                cell = grid_.type(x, y);
+            else if (!forward && removed < step.removed.size())
+                cell = step.removed[removed++];
+        }
+    grid_.width = width;
+    grid_.height = height;
+    grid_.types = std::move(next);
+    ++revision_;
 }
 
 void Model::apply(const Step& step, bool forward) {
     if (step.resized) {
-        grid_ = forward ? step.gridAfter : step.gridBefore;
+        applyResize(step, forward);
     } else {
         for (const Run& r : step.runs)
             std::fill_n(grid_.types.begin() + r.index, r.length, forward ? r.after : r.before);

@@ -120,7 +120,7 @@ public:
 
 private:
     // A step is what it changed: runs of neighbouring cells (in row-major order) that held one
-    // type before and hold one type after, and for a resize the grids on either side.
+    // type before and hold one type after, and for a resize the cells it cut off.
     struct Run {
         std::uint32_t index, length;
         std::int32_t before, after;
@@ -133,8 +133,11 @@ private:
     };
     struct Step {
         std::vector<Run> runs;
+        // A resize keeps the sizes and only the cells it cut off, row by row: the kept cells
+        // are in the grid, and the new ones are floor.
         bool resized = false;
-        check::Grid gridBefore, gridAfter;  // whole grids, for a resize
+        std::int32_t widthBefore = 0, heightBefore = 0, widthAfter = 0, heightAfter = 0;
+        std::vector<std::int32_t> removed;
         check::Square startBefore, startAfter;
         std::string captionBefore, captionAfter;
         check::Square where;
@@ -150,6 +153,7 @@ private:
     void runsFromTouches();
     static std::size_t bytesOf(const Step& step);
     void keepWithinBudget();
+    void applyResize(const Step& step, bool forward);
     std::uint64_t state() const;
 
     check::Grid grid_;

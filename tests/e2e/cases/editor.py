@@ -16,7 +16,7 @@ class Program(Game):
     scratch folder holding the given files; with a file name, labyrinth-edit on it with the game
     beside it for play-tests, otherwise the game."""
 
-    def __init__(self, run, files, edit=None):
+    def __init__(self, run, files, edit=None, tmpdir=None):
         self.viewer = None
         self.tmp = run.folder("case")
         self.dir = os.path.join(self.tmp, "game")
@@ -30,8 +30,9 @@ class Program(Game):
         if edit:
             program = os.path.join(self.tmp, "edit.sh")
             with open(program, "w") as f:
-                f.write("#!/bin/sh\nLABYRINTH_GAME=%s exec %s %s\n"
-                        % (shquote(BIN), shquote(EDITOR), shquote(edit)))
+                f.write("#!/bin/sh\n%sLABYRINTH_GAME=%s exec %s %s\n"
+                        % ("TMPDIR=%s " % shquote(tmpdir) if tmpdir else "", shquote(BIN),
+                           shquote(EDITOR), shquote(edit)))
             os.chmod(program, 0o755)
         command = " ".join(shquote(a) for a in [WRAPPER, self.out, self.dir, program, ""])
         Pane.__init__(self, run, command, COLUMNS, ROWS, name=run.unique("case"))
@@ -45,6 +46,14 @@ class Program(Game):
 # A folder of two levels: a.txt with two flames on its way, b.txt without an exit.
 LIST_FILES = {"initialator.txt": b"2\na.txt\nb.txt\n", "a.txt": b"5\n1\n02240\n0 0\nA\n",
               "b.txt": b"3\n1\n000\n0 0\nB\n"}
+
+
+def recovery_of(program, name):
+    """The one recovery file of name that an ended editor left (NAME.recovery-PID), as its file
+    name and bytes."""
+    found = [f for f in os.listdir(program.dir) if f.startswith(name + ".recovery-")]
+    check(len(found) == 1, "one recovery file of %s: %r" % (name, found))
+    return found[0], program.read(found[0])
 
 
 def row_text(screen, row):
@@ -110,16 +119,16 @@ def _(run):
         editor.check_restored("SIGHUP")
         editor.wait_display("#{mouse_any_flag}", "0", "mouse reporting off after SIGHUP")
         check(editor.read("level.txt") == level, "the level file itself is untouched")
-        recovered = editor.read("level.txt.recovery")
+        written, recovered = recovery_of(editor, "level.txt")
         check(recovered == b"4\n1\n1240\n0 0\ncap\n", "the recovery file holds %r" % recovered)
-        files = {"level.txt": level, "level.txt.recovery": recovered}
+        files = {"level.txt": level, written: recovered}
     with Program(run, files, edit="level.txt") as again:
         again.wait(lambda s: "Restore it?" in s.line(24), "the offer to restore")
         again.keys("y")
         again.wait(lambda s: s.line(1).rstrip() == "S^E.", "the restored level")
         again.keys("w")
         again.wait(lambda s: "saved level.txt" in s.line(24), "the save")
-        check(not os.path.exists(os.path.join(again.dir, "level.txt.recovery")),
+        check(not os.path.exists(os.path.join(again.dir, written)),
               "the recovery file is gone once saved")
         again.keys("q")
         check(again.exit_status() == 0, "the editor's exit status")
@@ -162,9 +171,9 @@ def _(run):
         lister.check_restored("SIGTERM")
         check(lister.read("initialator.txt") == files["initialator.txt"],
               "the list file itself is untouched")
-        recovered = lister.read("initialator.txt.recovery")
+        written, recovered = recovery_of(lister, "initialator.txt")
         check(recovered == b"1\nb.txt\n", "the recovery file holds %r" % recovered)
-        files["initialator.txt.recovery"] = recovered
+        files[written] = recovered
     with Program(run, files, edit=".") as again:
         again.wait(lambda s: "Restore it?" in s.line(24), "the offer to restore")
         again.keys("y")
@@ -174,7 +183,7 @@ def _(run):
         again.wait(lambda s: "wrote" in s.line(24), "the list written")
         check(again.read("initialator.txt") == b"1\nb.txt\n",
               "the list written is the restored one")
-        check(not os.path.exists(os.path.join(again.dir, "initialator.txt.recovery")),
+        check(not os.path.exists(os.path.join(again.dir, written)),
               "the recovery file is gone once the list is written")
         again.keys("q")
         check(again.exit_status() == 0, "the editor's exit status")
@@ -195,6 +204,28 @@ def _(run):
                     "typing replaces the size proposed")
         editor.keys("Enter")
         editor.wait(lambda s: s.line(0).startswith("new.txt *  30 x 12"), "the resized level")
+
+
+@case("editor: after a storm of random resizes ending at 80 x 25 the size hint always goes")
+def _(run):
+    import random
+    rng = random.Random(24)
+    level = b"4\n1\n1040\n0 0\ncap\n"
+    with Program(run, {"level.txt": level}, edit="level.txt") as editor:
+        editor.wait(lambda s: s.line(0).startswith("level.txt  4 x 1"), "the level")
+        for storm in range(8):
+            # One tmux command of many resizes: they come faster than the editor redraws.
+            sizes = [(rng.randint(20, 100), rng.randint(5, 40)) for _ in range(50)] + [(80, 25)]
+            command = []
+            for width, height in sizes:
+                command += ["resize-window", "-t", editor.name, "-x", str(width), "-y",
+                            str(height), ";"]
+            editor.tmux(*command[:-1])
+            editor.wait(lambda s: s.line(0).startswith("level.txt  4 x 1"),
+                        "the editor back after storm %d" % storm, seconds=3)
+        # And no key was held: one typed now is taken at once.
+        editor.keys("2")
+        editor.wait(lambda s: s.line(0).startswith("level.txt *"), "the key taken")
         editor.keys("q", "n")
         check(editor.exit_status() == 0, "the editor's exit status")
 
@@ -271,3 +302,33 @@ def _(run):
         check(lister.read("initialator.txt") == files["initialator.txt"], "the list untouched")
         lister.keys("q")
         check(lister.exit_status() == 0, "the editor's exit status")
+
+
+@case("editor: play-test's folder is the user's alone, and a SIGTERM to the editor ends the game "
+      "and removes it")
+def _(run):
+    import stat
+    level = b"4\n1\n0040\n0 0\ncap\n"
+    tmpdir = run.folder("tmp")
+    with Program(run, {"level.txt": level}, edit="level.txt", tmpdir=tmpdir) as editor:
+        editor.wait(lambda s: s.line(0).startswith("level.txt  4 x 1"), "the level")
+        editor.keys("p")
+        editor.wait_text(0, 0, PROMPT)
+        folders = [f for f in os.listdir(tmpdir) if f.startswith("labyrinth-edit-")]
+        check(len(folders) == 1, "one play-test folder: %r" % folders)
+        folder = os.path.join(tmpdir, folders[0])
+        check(stat.S_IMODE(os.lstat(folder).st_mode) == 0o700,
+              "the folder's mode is %o" % stat.S_IMODE(os.lstat(folder).st_mode))
+        for name in ("initialator.txt", "level.txt"):
+            mode = os.lstat(os.path.join(folder, name)).st_mode
+            check(stat.S_ISREG(mode) and stat.S_IMODE(mode) == 0o600,
+                  "%s is a file of mode %o" % (name, stat.S_IMODE(mode)))
+        with open("/proc/%d/task/%d/children" % (editor.pid(), editor.pid())) as f:
+            games = [int(p) for p in f.read().split()]
+        check(len(games) == 1, "the game runs as the editor's child: %r" % games)
+        os.kill(editor.pid(), 15)
+        check(editor.exit_status() == 143, "the exit status after SIGTERM")
+        run.poll(lambda: not os.path.exists("/proc/%d" % games[0])
+                 or open("/proc/%d/stat" % games[0]).read().split()[2] == "Z",
+                 "the game ended with the editor", 5)
+        check(not os.path.exists(folder), "the play-test folder is gone")

@@ -17,6 +17,7 @@
 #include "player/player.h"
 #include "recovery.h"
 #include "scratch_dir.h"
+#include "system/fatal_hook.h"
 
 namespace {
 
@@ -290,9 +291,11 @@ TEST_F(EditorTest, ARecoveryFileAfterAHangUpIsOfferedBack) {
     press(e, {'6'});
     // What the hook does when the terminal hangs up.
     edit::armRecovery(&e);
-    ASSERT_TRUE(edit::writeRecovery(e, "level.txt.recovery-writing"));
+    sys::runFatalHook();
     edit::armRecovery(nullptr);
-    const std::string recovery = readAll(dir.path() / "level.txt.recovery");
+    const std::string recoveryFile = edit::recoveryPath("level.txt");
+    ASSERT_TRUE(std::filesystem::exists(recoveryFile));
+    const std::string recovery = readAll(recoveryFile);
     EXPECT_EQ(recovery, "4\n1\n2640\n0 0\ncap\n");
     EXPECT_EQ(readAll(dir.path() / "level.txt"), "4\n1\n1040\n0 0\ncap\n")
         << "the level itself stays";
@@ -305,9 +308,11 @@ TEST_F(EditorTest, ARecoveryFileAfterAHangUpIsOfferedBack) {
     EXPECT_EQ(next.model().grid().types, e.model().grid().types);
     EXPECT_TRUE(next.model().modified());
     press(next, {'w'});
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "level.txt.recovery"))
-        << "saving supersedes the recovery file";
-    EXPECT_FALSE(edit::writeRecovery(next, "x")) << "nothing unsaved, nothing written";
+    EXPECT_FALSE(std::filesystem::exists(recoveryFile)) << "saving supersedes the recovery file";
+    edit::armRecovery(&next);
+    sys::runFatalHook();
+    edit::armRecovery(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(recoveryFile)) << "nothing unsaved, nothing written";
 }
 
 TEST_F(EditorTest, GameViewDrawsTheTilesAsTheGameDoesAroundTheCursor) {
@@ -642,7 +647,7 @@ TEST_F(EditorTest, TheRecoveryOfferKeepsOrDiscardsTheFile) {
         testconsole::reset();
         dir.write("level.txt.recovery", "3\n1\n240\n0 0\nx\n");
         Editor e = open("level.txt", "3\n1\n140\n0 0\nx\n");
-        e.offerRecovery("3\n1\n240\n0 0\nx\n");
+        e.offerRecoveries({{"level.txt.recovery", "3\n1\n240\n0 0\nx\n"}});
         e.draw();
         EXPECT_TRUE(onScreen("d discards it")) << screenDump();
         press(e, {c.answer});
@@ -746,10 +751,10 @@ TEST_F(EditorTest, EveryFileWrittenKeepsItsLineEndsAndModes) {
         press(e, {'2'});
         // The recovery file first, as a hang-up writes it.
         edit::armRecovery(&e);
-        ASSERT_TRUE(edit::writeRecovery(e, "recovery-writing"));
+        sys::runFatalHook();
         edit::armRecovery(nullptr);
         const std::string changed = "3" + end + "1" + end + "240" + end + "0 0" + end + "x" + end;
-        EXPECT_EQ(readAll(dir.path() / (std::string(c.name) + ".recovery")), changed) << c.name;
+        EXPECT_EQ(readAll(edit::recoveryPath((dir.path() / c.name).string())), changed) << c.name;
         press(e, {'w'});
         EXPECT_EQ(readAll(dir.path() / c.name), changed) << c.name;
         EXPECT_EQ(std::filesystem::status(dir.path() / c.name).permissions(),

@@ -133,8 +133,9 @@ TEST_F(LevelListViewTest, AHangUpKeepsTheUnsavedListBesideTheLevel) {
     sys::runFatalHook();  // what a signal's handler does
     edit::armRecovery(nullptr);
     edit::armListRecovery(nullptr);
-    EXPECT_EQ(readAll(dir.path() / "initialator.txt.recovery"), "2\r\nb.txt\r\nc.txt\r\n");
-    EXPECT_EQ(readAll(dir.path() / "b.txt.recovery"), "3\n1\n124\n0 0\nB\n");
+    const std::string listRecovery = edit::recoveryPath((dir.path() / "initialator.txt").string());
+    EXPECT_EQ(readAll(listRecovery), "2\r\nb.txt\r\nc.txt\r\n");
+    EXPECT_EQ(readAll(edit::recoveryPath(levelPath)), "3\n1\n124\n0 0\nB\n");
     EXPECT_EQ(readAll(dir.path() / "initialator.txt"), "3\r\na.txt\r\nb.txt\r\nc.txt\r\n");
 
     edit::LevelListView declined(dir.path().string());
@@ -145,7 +146,7 @@ TEST_F(LevelListViewTest, AHangUpKeepsTheUnsavedListBesideTheLevel) {
         << testconsole::screen().text(24);
     press(declined, {'n'});
     EXPECT_EQ(declined.entries().size(), 3u);
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "initialator.txt.recovery"));
+    EXPECT_TRUE(std::filesystem::exists(listRecovery));
 
     edit::LevelListView next(dir.path().string());
     press(next, {'y'});
@@ -154,9 +155,12 @@ TEST_F(LevelListViewTest, AHangUpKeepsTheUnsavedListBesideTheLevel) {
     EXPECT_TRUE(next.modified());
     press(next, {'w'});
     EXPECT_EQ(readAll(dir.path() / "initialator.txt"), "2\r\nb.txt\r\nc.txt\r\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "initialator.txt.recovery"))
+    EXPECT_FALSE(std::filesystem::exists(listRecovery))
         << "writing the list supersedes its recovery file";
-    EXPECT_FALSE(edit::writeListRecovery(next, "x")) << "nothing unsaved, nothing written";
+    edit::armListRecovery(&next);
+    sys::runFatalHook();
+    edit::armListRecovery(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(listRecovery)) << "nothing unsaved, nothing written";
 }
 
 TEST_F(LevelListViewTest, EnterOpensTheLevelAndQuittingAsksAboutAnUnwrittenList) {
@@ -341,6 +345,40 @@ TEST(LevelListViewFiles, AListThatIsNoRegularFileIsNeverReplaced) {
     EXPECT_FALSE(v.save());
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "initialator.txt"));
     EXPECT_NE(v.message().find("does not open"), std::string::npos) << v.message();
+}
+
+}  // namespace
+
+namespace {
+
+// A list of big levels shows at once: each verdict reads "analysing..." until its analysis,
+// beside the list, comes in; then the verdicts and the chain are those of a list analysed whole.
+TEST(LevelListViewBig, TheListDrawsAtOnceAndTheVerdictsComeInAsTheyAreWorkedOut) {
+    testconsole::reset();
+    ScratchDir dir("labyrinth-edit-big-list");
+    const int side = 300;  // more bytes than a level analysed at once
+    std::string map(static_cast<std::size_t>(side) * side, '0');
+    map[map.size() - 1] = '4';
+    dir.write("big.txt",
+              std::to_string(side) + "\n" + std::to_string(side) + "\n" + map + "\n0 0\nbig\n");
+    std::string list = "30\n";
+    for (int i = 0; i < 30; ++i) list += "big.txt\n";
+    dir.write("initialator.txt", list);
+    edit::LevelListView v(dir.path().string());
+    ASSERT_EQ(v.entries().size(), 30u);
+    EXPECT_EQ(v.entries()[0].verdict, "analysing...");
+    v.draw();
+    EXPECT_NE(testconsole::screen().text(2).find("analysing..."), std::string::npos)
+        << testconsole::screen().text(2);
+    v.finishAnalysis();
+    EXPECT_FALSE(v.analysing());
+    for (std::size_t i = 0; i < v.entries().size(); ++i) {
+        SCOPED_TRACE(i);
+        const edit::ListEntry& e = v.entries()[i];
+        EXPECT_TRUE(e.playable) << e.verdict;
+        EXPECT_EQ(e.hpIn, 100);
+        EXPECT_EQ(e.hpOut, 100) << "no flame on the way";
+    }
 }
 
 }  // namespace
