@@ -319,7 +319,7 @@ def _(run):
         folder = os.path.join(tmpdir, folders[0])
         check(stat.S_IMODE(os.lstat(folder).st_mode) == 0o700,
               "the folder's mode is %o" % stat.S_IMODE(os.lstat(folder).st_mode))
-        for name in ("initialator.txt", "level.txt"):
+        for name in ("initialator.txt", "level1.txt"):
             mode = os.lstat(os.path.join(folder, name)).st_mode
             check(stat.S_ISREG(mode) and stat.S_IMODE(mode) == 0o600,
                   "%s is a file of mode %o" % (name, stat.S_IMODE(mode)))
