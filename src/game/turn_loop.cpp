@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "console/keys.h"
 #include "game/game.h"
 
 void runTurnLoop(Game& game) {
@@ -14,7 +15,7 @@ void runTurnLoop(Game& game) {
             }
             const std::uint32_t elapsed = console::tickCount() - start;
             if (elapsed >= kTurnIntervalMs) {
-                game.handleKey(0);
+                game.handleKey(console::keys::kNoKey);
                 break;
             }
             console::waitForKey(kTurnIntervalMs - elapsed);

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "system/files.h"
+#include "console/input_events.h"
 #include "level_io.h"
 #include "model.h"
+#include "system/files.h"
 #include "verdict.h"
 
 namespace edit {
@@ -77,7 +78,7 @@ private:
     void rectangleAction(int code);
     void playTestNow();
     void quit();
-    void mouse();
+    void mouse(const console::MouseEvent& event);
     void say(std::string text) { message_ = std::move(text); }
 
     void drawPlan();

@@ -6,13 +6,13 @@
 #include <sstream>
 
 #include "console/console.h"
-#include "console/editor_input.h"
+#include "console/input_events.h"
 #include "console/keys.h"
-#include "system/input_file.h"
 #include "level/level_list.h"
 #include "level/text_reader.h"
 #include "level_io.h"
 #include "line_prompt.h"
+#include "system/input_file.h"
 #include "text_util.h"
 
 namespace edit {
@@ -220,10 +220,7 @@ void LevelListView::handleKey(int code) {
     if (code == keys::kPrefixKeypad || code == keys::kPrefixExtended) {
         const int second = console::readKey();
         if (prompt_ != Prompt::None) return;
-        if (second == keys::kMouse && code == keys::kPrefixKeypad) {
-            for (int i = 0; i < 3; ++i) console::readKey();
-            return;
-        }
+        if (second == keys::kMouse && code == keys::kPrefixKeypad) return;  // no mouse here
         if (second == keys::kUp && selected_ > 0) --selected_;
         if (second == keys::kDown && selected_ + 1 < entries_.size()) ++selected_;
         return;

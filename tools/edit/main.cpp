@@ -9,16 +9,16 @@
 #include <random>
 #include <string>
 
-#include "system/child.h"
 #include "console/console.h"
-#include "console/editor_input.h"
-#include "system/files.h"
-#include "system/input_file.h"
+#include "console/input_events.h"
 #include "console/printable_text.h"
 #include "editor.h"
 #include "labyrinth_version.h"
 #include "level_list_view.h"
 #include "recovery.h"
+#include "system/child.h"
+#include "system/files.h"
+#include "system/input_file.h"
 
 namespace {
 
