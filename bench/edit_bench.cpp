@@ -11,11 +11,14 @@
 #include <string>
 #include <utility>
 
+#include "console/keys.h"
 #include "console/test_console.h"
 #include "editor.h"
 #include "level/tile.h"
 #include "level_io.h"
 #include "level_list_view.h"
+
+namespace keys = console::keys;
 
 namespace {
 
@@ -37,7 +40,7 @@ edit::Editor& editorOf(int width, int height, bool gameView) {
         editor->idle();  // the first analysis, done before any key
     }
     if ((editor->view() == edit::View::Game) != gameView) {
-        testconsole::key(9);
+        testconsole::key(keys::kTab);
         editor->handleKey(console::readKey());
     }
     return *editor;

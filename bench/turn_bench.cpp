@@ -6,9 +6,12 @@
 #include <memory>
 #include <utility>
 
+#include "console/keys.h"
 #include "console/test_console.h"
 #include "fixture_game.h"
 #include "fixture_levels.h"
+
+namespace keys = console::keys;
 
 namespace {
 
@@ -45,7 +48,7 @@ void timedTurn(benchmark::State& state) {
     Game& game = gameOf(width, height);
     for (auto _ : state) {
         testconsole::advance(kTurnIntervalMs);
-        game.handleKey(0);
+        game.handleKey(keys::kNoKey);
     }
     if (!inRoom(game, width, height)) state.SkipWithError("the player left its walk");
     state.SetLabel(std::to_string(width) + "x" + std::to_string(height));

@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/keys.h"
 #include "console/test_console.h"
 #include "fixture_game.h"
+
+namespace keys = console::keys;
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
@@ -32,14 +35,14 @@ int main(int argc, char** argv) {
     const bool move = std::strcmp(argv[4], "move") == 0;
     auto game = bench::roomGame(width, height);
     // One turn before counting, so that first-use costs are not part of the figure.
-    game->handleKey(0);
+    game->handleKey(keys::kNoKey);
     CALLGRIND_TOGGLE_COLLECT;
     for (int i = 0; i < turns; ++i) {
         if (move) {
             game->handleKey(bench::nextMove(*game, width, height));
         } else {
             testconsole::advance(kTurnIntervalMs);
-            game->handleKey(0);
+            game->handleKey(keys::kNoKey);
         }
     }
     CALLGRIND_TOGGLE_COLLECT;

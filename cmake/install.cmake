@@ -36,8 +36,11 @@ set(LABYRINTH_FULL_LEVELS_DIR ${CMAKE_INSTALL_FULL_DATADIR}/labyrinth/levels)
 # path is compiled in, so a moved installation finds them too.
 file(RELATIVE_PATH labyrinth_levels_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${LABYRINTH_FULL_LEVELS_DIR})
 file(RELATIVE_PATH labyrinth_docs_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DOCDIR})
-set_property(SOURCE src/game/command_line.cpp src/game/play_options.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-             LABYRINTH_INSTALLED_LEVELS="${labyrinth_levels_from_bin}"
+# The level folder is the level layer's, so that the checker finds the installed levels exactly
+# as the game does.
+set_property(SOURCE src/level/level_folder.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+             LABYRINTH_INSTALLED_LEVELS="${labyrinth_levels_from_bin}")
+set_property(SOURCE src/game/command_line.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              LABYRINTH_INSTALLED_DOCS="${labyrinth_docs_from_bin}")
 
 # --- programs and levels ------------------------------------------------------------------------

@@ -10,15 +10,17 @@
 #include <optional>
 #include <string_view>
 
+#include "console/keys.h"
 #include "console/test_console.h"
 #include "fuzz_input.h"
 #include "game/game.h"
+
+namespace keys = console::keys;
 
 namespace {
 
 constexpr int kMaxTurns = 400;
 constexpr std::string_view kLevelList = "2\nlevel.txt\nlevel.txt\n";
-constexpr int kEnter = 13;
 
 struct Observed {
     LevelStatus status[2] = {LevelStatus::Playing, LevelStatus::Playing};
@@ -73,7 +75,7 @@ void checkStep(Game& game, int key, const Player& before, std::int32_t levelBefo
 // One turn as the turn loop gives it; the ending banners and a level file that does not open
 // wait for a key, so one is always ready for them.
 void turn(Game& game, int key, Observed& observed) {
-    if (testconsole::pending() == 0) testconsole::key(kEnter);
+    if (testconsole::pending() == 0) testconsole::key(keys::kEnter);
     const Player before = game.currentPlayer();
     const std::int32_t levelBefore = game.currentLevelIndex();
     game.handleKey(key);
@@ -125,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fuzz::tooManyRows(parts[0])) return -1;
     fuzz::putFile("level.txt", &parts[0]);
     testconsole::reset();
-    testconsole::key(kEnter);  // the password prompt: a new game
+    testconsole::key(keys::kEnter);  // the password prompt: a new game
     std::optional<Game> game;
     Observed observed;
     try {

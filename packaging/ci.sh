@@ -60,6 +60,24 @@ prove_tree() {
   local help; help=$(cd "$empty" && "$bin/labyrinth" --help)
   grep -qxF "  $levels" <<<"$help" || fail "$label: --help does not name $levels:
 $help"
+  # The man pages name the installed folders from the program's own: from $bin they are the
+  # folders --help names.
+  local page named
+  for page in "$man/man6/labyrinth.6.gz" "$man/man1/labyrinth-check.1.gz"; do
+    named=$(zcat "$page" | sed -n 's|^\.I \(\.\./.*/levels\)$|\1|p' | head -n 1)
+    [ -n "$named" ] && [ "$(realpath -m "$bin/$named")" = "$(realpath -m "$levels")" ] ||
+      fail "$label: $(basename "$page") names the level folder '$named', not $levels"
+  done
+  named=$(zcat "$man/man6/labyrinth.6.gz" | sed -n 's|^\.I \(\.\./.*/doc/labyrinth\)$|\1|p')
+  [ -f "$bin/$named/README.md" ] || fail "$label: labyrinth(6) names the documents '$named'"
+  local docs; docs=$(sed -n '/^More: /{n;s/^  //p}' <<<"$help")
+  [ "$(realpath -m "$bin/$named")" = "$(realpath -m "$docs")" ] ||
+    fail "$label: labyrinth(6) names the documents '$named', --help '$docs'"
+  echo "   the man pages name the folders --help names"
+  for program in labyrinth labyrinth-check labyrinth-edit; do
+    [ -e "$bin/$program" ] || continue
+    file -L "$bin/$program" | grep -q ', stripped' || fail "$label: $program is not stripped"
+  done
   python3 "$root/packaging/smoke.py" --socket "$socket" "$bin/labyrinth" "$levels"
   local report status=0
   report=$("$bin/labyrinth-check" "$levels") || status=$?
@@ -68,6 +86,13 @@ $help"
 $report"
   fi
   echo "   labyrinth-check passes the $(grep -c 'note: level ' <<<"$report") installed levels"
+  # From a folder without a level list the checker checks what the game plays there.
+  local here status_here=0
+  here=$(cd "$empty" && "$bin/labyrinth-check") || status_here=$?
+  [ "$status_here" -eq 0 ] && [ "$here" = "$report" ] ||
+    fail "$label: labyrinth-check from an empty folder (exit $status_here) does not check $levels:
+$here"
+  echo "   and from an empty folder it finds them, as the game does"
   # The packs beside them: listed from an empty folder, each passing the checker.
   local packs; packs=$(cd "$empty" && "$bin/labyrinth" --pack)
   for pack in tutorial campaign2; do
@@ -93,7 +118,7 @@ step "man pages"
 for page in man/*.in; do
   out="$scratch/$(basename "${page%.in}")"
   sed -e "s/@PROJECT_VERSION@/$version/g" -e 's/@LABYRINTH_RELEASE_DATE@/2000-01-01/g' \
-      -e 's|@[A-Z_]*@|/usr/share/x|g' "$page" >"$out"
+      -e 's|@[A-Za-z_]*@|/usr/share/x|g' "$page" >"$out"
   warnings=$(groff -ww -z -man "$out" 2>&1)
   if command -v mandoc >/dev/null; then warnings+=$(mandoc -T lint -W warning "$out" 2>&1); fi
   [ -z "$warnings" ] || fail "$page:
@@ -140,7 +165,7 @@ prove_tree "the unpacked .tar.gz" "$top/games" "$top/share/games/labyrinth/level
 # --- cmake --install, then moved -------------------------------------------------------------
 step "build-install: cmake --install into a prefix, then moved"
 build build-install
-cmake --install build-install --prefix "$scratch/prefix" >/dev/null
+cmake --install build-install --prefix "$scratch/prefix" --strip >/dev/null
 mkdir -p "$scratch/moved/elsewhere"
 mv "$scratch/prefix" "$scratch/moved/elsewhere/prefix"
 moved=$scratch/moved/elsewhere/prefix

@@ -58,7 +58,10 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "scripts/packages.sh: all ${#packages[@]} packages are installed"
+  exit 0
+fi
 
 echo "installing: ${missing[*]}"
 sudo=()
@@ -66,3 +69,4 @@ sudo=()
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq </dev/null
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+echo "scripts/packages.sh: installed ${#missing[@]} of the ${#packages[@]} packages"

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "system/program_path.h"
+#include "console/keys.h"
 #include "game/game.h"
 #include "labyrinth_version.h"
 #include "support.h"
+#include "system/program_path.h"
+
+namespace keys = console::keys;
 
 namespace fs = std::filesystem;
 
@@ -62,7 +65,7 @@ protected:
     // Starts the game where the working directory now is and gives the first level's caption,
     // or the screen's second row when start-up ended the process.
     std::string startGame() {
-        testconsole::key(13);
+        testconsole::key(keys::kEnter);
         std::unique_ptr<Game> game;
         const int code = runUntilEnd([&] { game = std::make_unique<Game>(); });
         if (code != -2) return "exit " + std::to_string(code) + ": " + row(1);

@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "console/keys.h"
 #include "game/game.h"
 #include "support.h"
 #include "system/child.h"
+
+namespace keys = console::keys;
 
 namespace {
 
@@ -26,7 +29,7 @@ protected:
 
     void startGame(const char* password = "") {
         testconsole::type(password);
-        testconsole::key(13);
+        testconsole::key(keys::kEnter);
         ASSERT_EQ(runUntilEnd([&] { game = std::make_unique<Game>(); }), -2);
     }
 
@@ -65,7 +68,7 @@ TEST_F(Progression, HitPointsCarryOver) {
     ASSERT_EQ(play(), -1);
     EXPECT_EQ(game->currentPlayer().hp, 95);
     EXPECT_EQ(game->currentPlayer().x, 0);
-    testconsole::key(32);  // the first turn on level 2 rests: more than 5 s since the last gain
+    testconsole::key(' ');  // the first turn on level 2 rests: more than 5 s since the last gain
     ASSERT_EQ(play(), -1);
     EXPECT_EQ(text(40, 5, 6), "HP: 96");
 }
@@ -172,9 +175,10 @@ TEST_F(Progression, TheBannersPauseWaitsForAKeyPressedAfterItBegan) {
         const char* name;
         std::initializer_list<int> killing;  // the codes of the key that makes the last turn
     } cases[] = {
-        {"F1: 0 makes the turn, 59 is held", {0, 59}},
-        {"keypad right with Num Lock off: 0, then 77", {0, 77}},
-        {"Space, then keys typed ahead", {' ', 'M', ' ', 13}},
+        {"F1: its first code makes the turn, the second is held", {keys::kPrefixKeypad, keys::kF1}},
+        {"keypad right with Num Lock off: the prefix, then the direction",
+         {keys::kPrefixKeypad, keys::kRight}},
+        {"Space, then keys typed ahead", {' ', 'M', ' ', keys::kEnter}},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -190,8 +194,8 @@ TEST_F(Progression, TheBannersPauseWaitsForAKeyPressedAfterItBegan) {
             << c.name;
 
         // A key pressed after the pause began ends the game; F1 as that key ends it too.
-        testconsole::later(0);
-        testconsole::key(59);
+        testconsole::later(keys::kPrefixKeypad);
+        testconsole::key(keys::kF1);
         EXPECT_EQ(runUntilEnd([] { console::pause(); }), -2) << c.name;
         EXPECT_EQ(testconsole::pending(), 0u) << c.name;
     }
@@ -203,7 +207,7 @@ TEST_F(Progression, TheMessagesPauseWaitsForAKeyPressedAfterItBegan) {
     dir.write("level1.txt", levelFile(2, 1, "40", 0, 0, "Out at once"));
     list({"level1.txt", "missing.txt", "level3.txt"});
     startGame();
-    testconsole::keys({0, 59});
+    testconsole::keys({keys::kPrefixKeypad, keys::kF1});
     EXPECT_EQ(play(), -1);
     EXPECT_EQ(row(6), "File didn't open") << screenDump();
     EXPECT_EQ(row(7), "Press any key to continue . . .");
@@ -213,7 +217,7 @@ TEST_F(Progression, TheMessagesPauseWaitsForAKeyPressedAfterItBegan) {
     // A key pressed after the pause began answers it, and the level screen follows.
     testconsole::reset();
     startGame();
-    testconsole::keys({0, 59});
+    testconsole::keys({keys::kPrefixKeypad, keys::kF1});
     testconsole::later(' ');
     EXPECT_EQ(play(), -1);
     EXPECT_EQ(text(22, 8, 10), "Way to go!") << screenDump();

@@ -4,17 +4,20 @@
 // takes a directory as a file that does not open.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "console/keys.h"
 #include "game/game.h"
 #include "level/level.h"
 #include "level/text_reader.h"
 #include "player/player.h"
 #include "support.h"
+
+namespace keys = console::keys;
 
 TEST(ReadError, AFieldReadFromADirectoryFailsTheReader) {
     ScratchDir dir;
@@ -33,7 +36,7 @@ TEST(ReadError, ALevelThatIsADirectoryDoesNotOpenAndLoadsWithoutCells) {
     testconsole::reset();
     std::filesystem::create_directory(dir.path() / "folder");
     dir.write(kLevelListFile, levelList({"folder", "folder", "folder"}));
-    testconsole::key(13);
+    testconsole::key(keys::kEnter);
     testconsole::later(' ');  // for the pause after the message
     std::unique_ptr<Game> game;
     ASSERT_EQ(runUntilEnd([&] { game = std::make_unique<Game>(); }), -2) << screenDump();
@@ -45,7 +48,7 @@ TEST(ReadError, ALevelThatIsADirectoryDoesNotOpenAndLoadsWithoutCells) {
     // The message's pause took the key scripted for it.
     EXPECT_EQ(testconsole::pending(), 0u);
     // Play goes on on the empty level.
-    testconsole::key(13);
+    testconsole::key(keys::kEnter);
     EXPECT_EQ(runUntilEnd([&] { game->handleKey(console::keys::kRight); }), -2);
 }
 

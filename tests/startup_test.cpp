@@ -3,8 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "console/keys.h"
 #include "game/game.h"
 #include "support.h"
+
+namespace keys = console::keys;
 
 namespace {
 
@@ -22,7 +25,7 @@ protected:
     // Types the password line and starts the game; the exit code if start-up ended the process.
     int start(const std::string& password) {
         testconsole::type(password);
-        testconsole::key(13);
+        testconsole::key(keys::kEnter);
         return runUntilEnd([&] { game = std::make_unique<Game>(); });
     }
 
@@ -44,13 +47,13 @@ TEST_F(StartUp, ThePromptIsAtRowZeroInYellow) {
 
 TEST_F(StartUp, TheTypedLineEchoesAndBackspaceEdits) {
     testconsole::type("wrxn");
-    testconsole::keys({8, 8, 'e', 'n'});
+    testconsole::keys({keys::kBackspace, keys::kBackspace, 'e', 'n'});
     EXPECT_EQ(runUntilEnd([] { Game game; }), -1);
     EXPECT_EQ(row(0), "Enter password, or hit enter to start a new game: wren");
 
     testconsole::reset();
     testconsole::type("wrxn");
-    testconsole::keys({8, 8, 'e', 'n', 13});
+    testconsole::keys({keys::kBackspace, keys::kBackspace, 'e', 'n', keys::kEnter});
     ASSERT_EQ(runUntilEnd([&] { game = std::make_unique<Game>(); }), -2);
     EXPECT_EQ(game->currentLevelIndex(), 2);
 }

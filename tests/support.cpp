@@ -1,5 +1,8 @@
 #include "support.h"
 
+#include <fstream>
+#include <iterator>
+
 std::string levelFile(int width, int height, std::string_view map, int x, int y,
                       std::string_view caption) {
     return std::to_string(width) + "\n" + std::to_string(height) + "\n" + std::string(map) +
@@ -31,4 +34,15 @@ std::string screenDump() {
     std::string out;
     for (int r = 0; r < console::kRows; ++r) out += row(r) + "\n";
     return out;
+}
+
+bool onScreen(std::string_view needle) {
+    for (int r = 0; r < console::kRows; ++r)
+        if (row(r).find(needle) != std::string::npos) return true;
+    return false;
+}
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -1,8 +1,10 @@
-// Helpers for the tests: a scratch working directory with level files, and reading the virtual
-// screen of the test console.
+// Helpers for every test binary (the game's, the checker's, the editor's, the soak): a scratch
+// working directory with level files, reading files back, and reading the virtual screen of the
+// test console.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,11 @@ std::string text(int column, int r, int length);
 std::uint16_t attributeAt(int column, int r);
 // The whole screen, rows joined with newlines and trailing blanks removed, for failure output.
 std::string screenDump();
+// True when some row of the screen holds the text.
+bool onScreen(std::string_view needle);
+
+// The whole file, byte for byte; empty when it does not open.
+std::string readAll(const std::filesystem::path& path);
 
 // Runs fn; returns the exit code the test console trapped, or -1 when the script ran out.
 template <typename Fn>

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "console/keys.h"
 #include "game/game.h"
 #include "support.h"
+
+namespace keys = console::keys;
 
 namespace {
 
@@ -21,7 +24,7 @@ protected:
     }
 
     void startGame() {
-        testconsole::key(13);
+        testconsole::key(keys::kEnter);
         ASSERT_EQ(runUntilEnd([&] { game = std::make_unique<Game>(); }), -2);
     }
 
@@ -57,38 +60,54 @@ TEST_F(Turns, TheKeyTable) {
         std::vector<Step> steps;
         int turns, dx, dy;
     } cases[] = {
-        {"cursor right", {{224}, {77}}, 1, 1, 0},
-        {"cursor up", {{224}, {72}}, 1, 0, -1},
-        {"cursor left", {{224}, {75}}, 1, -1, 0},
-        {"cursor down", {{224}, {80}}, 1, 0, 1},
+        {"cursor right", {{keys::kPrefixExtended}, {keys::kRight}}, 1, 1, 0},
+        {"cursor up", {{keys::kPrefixExtended}, {keys::kUp}}, 1, 0, -1},
+        {"cursor left", {{keys::kPrefixExtended}, {keys::kLeft}}, 1, -1, 0},
+        {"cursor down", {{keys::kPrefixExtended}, {keys::kDown}}, 1, 0, 1},
         {"capital M", {{'M'}}, 1, 1, 0},
         {"capital H", {{'H'}}, 1, 0, -1},
         {"capital K", {{'K'}}, 1, -1, 0},
         {"capital P", {{'P'}}, 1, 0, 1},
-        {"keypad 6, Num Lock off", {{0}, {77}}, 2, 1, 0},
-        {"keypad 8, Num Lock off", {{0}, {72}}, 2, 0, -1},
-        {"Space", {{32}}, 1, 0, 0},
-        {"Enter", {{13}}, 1, 0, 0},
-        {"Esc", {{27}}, 1, 0, 0},
-        {"Backspace", {{8}}, 1, 0, 0},
-        {"Tab", {{9}}, 1, 0, 0},
+        {"keypad 6, Num Lock off", {{keys::kPrefixKeypad}, {keys::kRight}}, 2, 1, 0},
+        {"keypad 8, Num Lock off", {{keys::kPrefixKeypad}, {keys::kUp}}, 2, 0, -1},
+        {"Space", {{' '}}, 1, 0, 0},
+        {"Enter", {{keys::kEnter}}, 1, 0, 0},
+        {"Esc", {{keys::kEscape}}, 1, 0, 0},
+        {"Backspace", {{keys::kBackspace}}, 1, 0, 0},
+        {"Tab", {{keys::kTab}}, 1, 0, 0},
         {"a digit", {{'7'}}, 1, 0, 0},
-        {"Ctrl-S", {{19}}, 1, 0, 0},
-        {"Ctrl-Q", {{17}}, 1, 0, 0},
+        {"Ctrl-S", {{keys::kCtrlS}}, 1, 0, 0},
+        {"Ctrl-Q", {{keys::kCtrlQ}}, 1, 0, 0},
         {"Ctrl-\\", {{28}}, 1, 0, 0},
         {"another capital", {{'A'}}, 1, 0, 0},
         {"lower-case a", {{'a'}}, 1, 0, 0},
         {"lower-case d, code 100", {{'d'}}, 1, 0, 0},
-        {"lower-case m moves nothing and holds", {{'m'}, {kIdle, 5000}, {32}}, 1, 0, 0},
-        {"lower-case e holds the game", {{'e'}, {kIdle, 5000}, {32}}, 1, 0, 0},
+        {"lower-case m moves nothing and holds", {{'m'}, {kIdle, 5000}, {' '}}, 1, 0, 0},
+        {"lower-case e holds the game", {{'e'}, {kIdle, 5000}, {' '}}, 1, 0, 0},
         {"lower-case p holds the game", {{'p'}, {kIdle, 3000}, {'M'}}, 1, 1, 0},
-        {"a character above 127", {{233}, {kIdle, 3000}, {32}}, 1, 0, 0},
-        {"F1", {{0}, {59}}, 2, 0, 0},
-        {"F10", {{0}, {68}}, 2, 0, 0},
-        {"Ctrl with cursor right", {{224}, {116}, {kIdle, 3000}, {32}}, 1, 0, 0},
-        {"Ctrl with cursor up", {{224}, {141}, {kIdle, 3000}, {32}}, 1, 0, 0},
-        {"Alt with cursor right", {{0}, {157}, {kIdle, 3000}, {32}}, 2, 0, 0},
-        {"Alt with cursor down", {{0}, {160}, {kIdle, 3000}, {32}}, 2, 0, 0},
+        {"a character above 127", {{233}, {kIdle, 3000}, {' '}}, 1, 0, 0},
+        {"F1", {{keys::kPrefixKeypad}, {keys::kF1}}, 2, 0, 0},
+        {"F10", {{keys::kPrefixKeypad}, {keys::kF1 + 9}}, 2, 0, 0},
+        {"Ctrl with cursor right",
+         {{keys::kPrefixExtended}, {keys::kCtrlRight}, {kIdle, 3000}, {' '}},
+         1,
+         0,
+         0},
+        {"Ctrl with cursor up",
+         {{keys::kPrefixExtended}, {keys::kCtrlUp}, {kIdle, 3000}, {' '}},
+         1,
+         0,
+         0},
+        {"Alt with cursor right",
+         {{keys::kPrefixKeypad}, {keys::kAltRight}, {kIdle, 3000}, {' '}},
+         2,
+         0,
+         0},
+        {"Alt with cursor down",
+         {{keys::kPrefixKeypad}, {keys::kAltDown}, {kIdle, 3000}, {' '}},
+         2,
+         0,
+         0},
         {"the key reader failing", {{-1}}, 1, 0, 0},
     };
     for (const auto& c : cases) {
@@ -132,7 +151,7 @@ TEST_F(Turns, AKeyRestartsTheCount) {
 }
 
 TEST_F(Turns, AKeyPressedDuringTheLevelScreenMakesTheFirstTurnAtOnce) {
-    testconsole::keys({13, 32});
+    testconsole::keys({keys::kEnter, ' '});
     ASSERT_EQ(runUntilEnd([&] { game = std::make_unique<Game>(); }), -2);
     play();
     EXPECT_EQ(turns(), 1);

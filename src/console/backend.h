@@ -1,9 +1,11 @@
 // What a console backend supplies to the console operations. Exactly one backend is linked into
-// each program: terminal.cpp, windows_console.cpp or test_console.cpp.
+// each program: terminal.cpp, windows_console.cpp, headless_console.cpp (a program that shows
+// nothing) or, in the tests, tests/console/test_console.cpp.
 #pragma once
 
 #include <cstdint>
 
+#include "console/input_events.h"
 #include "console/screen.h"
 
 namespace console::backend {
@@ -16,6 +18,8 @@ void sleep(std::uint32_t milliseconds);
 // True when a key code is waiting, after waiting at most that long (0: just look).
 bool waitForKey(std::uint32_t milliseconds);
 int readKey();
+// The mouse report whose pair readKey gave last (console::readMouse), once.
+MouseEvent readMouse();
 // Drops every key code already waiting: the rest of a key that came as two codes and keys typed
 // ahead. What comes next is a key pressed after this call.
 void dropWaitingKeys();

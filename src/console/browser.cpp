@@ -17,7 +17,7 @@
 #include "console/browser_keys.h"
 #include "console/browser_page.h"
 #include "console/browser_paint.h"
-#include "console/editor_input.h"
+#include "console/input_events.h"
 #include "system/fatal_hook.h"
 
 namespace {
@@ -43,11 +43,12 @@ constexpr std::size_t kMaxPendingCodes = 4096;
 constexpr int kInputChunk = 4096;
 
 struct Page {
-    std::deque<int> pending;  // key codes from the page, not yet delivered
+    std::deque<console::browser::Input> pending;  // key codes from the page, not yet delivered
+    console::MouseEvent mouse;                    // the report whose pair readKey gave last
     console::browser::Painter painter;
     const console::Screen* screen = nullptr;  // the model last presented, for resume
     bool cursorVisible = false;
-    bool mouse = false;  // the editor's mouse reports are on
+    bool mouseOn = false;  // the editor's mouse reports are on
 };
 
 Page state;
@@ -58,13 +59,13 @@ void send(const std::string& bytes) {
 
 void takeInput() {
     std::vector<char> buffer(kInputChunk);
-    std::vector<int> codes;
+    std::vector<console::browser::Input> codes;
     for (;;) {
         const int length = pageTakeInput(buffer.data(), kInputChunk);
         if (length <= 0) break;
         codes.clear();
         console::browser::translateInput(std::string_view(buffer.data(), length), codes);
-        for (int code : codes)
+        for (const console::browser::Input& code : codes)
             if (state.pending.size() < kMaxPendingCodes) state.pending.push_back(code);
     }
 }
@@ -132,9 +133,16 @@ bool waitForKey(std::uint32_t milliseconds) {
 
 int readKey() {
     while (state.pending.empty()) waitInput(-1);
-    const int code = state.pending.front();
+    const browser::Input input = state.pending.front();
     state.pending.pop_front();
-    return code;
+    state.mouse = input.mouse;
+    return input.code;
+}
+
+MouseEvent readMouse() {
+    const MouseEvent event = state.mouse;
+    state.mouse = {};
+    return event;
 }
 
 void dropWaitingKeys() {
@@ -149,7 +157,7 @@ void resume() {
     state.pending.clear();
     pageDropInput();
     state.painter.forget();
-    if (state.mouse) console::enableEditorInput();  // the other program turned them off
+    if (state.mouseOn) console::enableEditorInput();  // the other program turned them off
     if (state.screen != nullptr) present(*state.screen, state.cursorVisible);
 }
 
@@ -163,7 +171,7 @@ namespace console {
 
 void enableEditorInput() {
     // Button presses, releases and drags, reported in SGR form.
-    state.mouse = true;
+    state.mouseOn = true;
     send("\x1b[?1002h\x1b[?1006h");
 }
 

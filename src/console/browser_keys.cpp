@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "console/display.h"
-#include "console/editor_input.h"
+#include "console/input_events.h"
 #include "console/keys.h"
 
 namespace console::browser {
@@ -97,7 +97,7 @@ std::size_t sequenceLength(std::string_view data) {
 }
 
 // An SGR mouse report's parameters ("<b;x;y" with M or m); false when it is not one.
-bool mouseReport(std::string_view body, char final, std::vector<int>& codes) {
+bool mouseReport(std::string_view body, char final, std::vector<Input>& codes) {
     if (body.empty() || body[0] != '<') return false;
     long values[3] = {0, 0, 0};
     int field = 0;
@@ -118,21 +118,21 @@ bool mouseReport(std::string_view body, char final, std::vector<int>& codes) {
     if (field != 2 || !digit) return true;  // a report, but not one we can read: dropped
     const long button = values[0], column = values[1] - 1, row = values[2] - 1;
     if (column < 0 || row < 0 || column >= kColumns || row >= kRows) return true;
-    int what;
+    MouseAction what;
     if (final == 'm' && (button & 3) == 0)
-        what = kMouseRelease;
+        what = MouseAction::Release;
     else if (final == 'M' && button == 0)
-        what = kMousePress;
+        what = MouseAction::Press;
     else if (final == 'M' && button == 32)
-        what = kMouseDrag;
+        what = MouseAction::Drag;
     else
         return true;  // other buttons, the wheel, modifiers: nothing for the editor
-    codes.insert(codes.end(),
-                 {kPrefixKeypad, kMouse, static_cast<int>(column), static_cast<int>(row), what});
+    codes.push_back(kPrefixKeypad);
+    codes.push_back(Input(kMouse, MouseEvent{static_cast<int>(column), static_cast<int>(row), what}));
     return true;
 }
 
-void translateSequence(std::string_view sequence, std::vector<int>& codes) {
+void translateSequence(std::string_view sequence, std::vector<Input>& codes) {
     const std::string_view body = sequence.substr(1);
     for (const Sequence& known : kSequences) {
         if (known.text == body) {
@@ -147,7 +147,7 @@ void translateSequence(std::string_view sequence, std::vector<int>& codes) {
 
 }  // namespace
 
-void translateInput(std::string_view data, std::vector<int>& codes) {
+void translateInput(std::string_view data, std::vector<Input>& codes) {
     std::size_t i = 0;
     while (i < data.size()) {
         const unsigned char byte = static_cast<unsigned char>(data[i]);

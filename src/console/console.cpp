@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "console/backend.h"
-#include "console/keys.h"
-#include "console/screen.h"
 #include "console/console_state.h"
+#include "console/input_events.h"
 #include "console/key_source.h"
+#include "console/keys.h"
 #include "console/printable_text.h"
+#include "console/screen.h"
 #include "system/child.h"
 
 namespace console {
@@ -213,6 +214,10 @@ int readKey() {
     return key.code;
 }
 
+MouseEvent readMouse() {
+    return backend::readMouse();
+}
+
 bool readLine(char* buffer, int size) {
     if (size > 0) buffer[0] = '\0';
     if (hConsole.inputFailed) return false;
@@ -238,7 +243,7 @@ bool readLine(char* buffer, int size) {
             }
             continue;
         }
-        if (code < 0x20 || code == 0x7F || length == kLineLimit) continue;
+        if (code < 0x20 || code == keys::kDelete || length == kLineLimit) continue;
         line[length++] = static_cast<char>(code);
         // A key code is one byte of the console's character set: Latin-1 here.
         hConsole.screen.put(static_cast<char32_t>(code & 0xFF));

@@ -6,7 +6,8 @@
 namespace console {
 
 const Screen& currentScreen();
-// Back to a fresh console: blank screen, input not failed, no exit note. For the test console.
+// Back to a fresh console: blank screen, input not failed, no exit note, the keyboard as the
+// source of keys. For the test console, and for a replay run without a terminal.
 void resetConsole();
 
 }  // namespace console

@@ -10,7 +10,11 @@ namespace console::keys {
 inline constexpr int kPrefixKeypad = 0;     // function keys, Alt with the cursor keys
 inline constexpr int kPrefixExtended = 224; // the cursor block
 
+// Not a key: what a turn the clock takes, with no key pressed, is handled as.
+inline constexpr int kNoKey = 0;
+
 // One-code keys with no printable character.
+inline constexpr int kCtrlC = 3;  // never delivered: it ends the program
 inline constexpr int kBackspace = 8;
 inline constexpr int kTab = 9;
 inline constexpr int kLineFeed = 10;

@@ -59,6 +59,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kEscapeDelayMs = 25;
 constexpr std::size_t kMaxPendingCodes = 4096;
+// In the pending codes: a mouse report, delivered as keys::kPrefixKeypad, keys::kMouse.
+constexpr int kMouseReport = -1;
 
 struct Terminal {
     bool active = false;
@@ -71,6 +73,10 @@ struct Terminal {
     bool utf8 = true;
 
     std::deque<int> pending;  // codes read from the terminal, not yet delivered
+    // The mouse reports behind the kMouseReport entries of pending, and the one whose pair was
+    // delivered last, for console::readMouse.
+    std::deque<MouseEvent> mice;
+    MouseEvent mouse;
     Cell shown[kRows][kColumns];
     // How each shown cell was painted: a cell that looks the same keeps its paint, so a present
     // sends only what changed (blank_colours.h).
@@ -372,10 +378,11 @@ bool readInput(int milliseconds) {
         }
         if (result == KEY_CODE_YES && ch == KEY_MOUSE) {
             if (terminal.tooSmall) continue;  // the editor's plan is not on the screen
-            const terminal::MouseCodes mouse = terminal::readMouse();
-            if (mouse.count == 0 || terminal.pending.size() + mouse.count > kMaxPendingCodes)
+            const MouseEvent mouse = terminal::readMouseReport();
+            if (mouse.action == MouseAction::None || terminal.pending.size() >= kMaxPendingCodes)
                 continue;
-            terminal.pending.insert(terminal.pending.end(), mouse.codes, mouse.codes + mouse.count);
+            terminal.pending.push_back(kMouseReport);
+            terminal.mice.push_back(mouse);
             return true;
         }
         const terminal::KeyCodes key = terminal::translateKey(result == KEY_CODE_YES, ch);
@@ -484,7 +491,17 @@ int readKey() {
     while (terminal.pending.empty()) readInput(-1);
     const int code = terminal.pending.front();
     terminal.pending.pop_front();
-    return code;
+    if (code != kMouseReport) return code;
+    terminal.mouse = terminal.mice.front();
+    terminal.mice.pop_front();
+    terminal.pending.push_front(keys::kMouse);
+    return keys::kPrefixKeypad;
+}
+
+MouseEvent readMouse() {
+    const MouseEvent mouse = terminal.mouse;
+    terminal.mouse = {};
+    return mouse;
 }
 
 void restoreMouseOnSignal() {
@@ -509,6 +526,8 @@ void resume() {
 
 void dropWaitingKeys() {
     terminal.pending.clear();
+    terminal.mice.clear();
+    terminal.mouse = {};
     flushinp();  // and whatever the terminal holds that ncurses has not read yet
 }
 

@@ -1,5 +1,7 @@
-// The terminal's mouse reports in the console's key codes (editor_input.h).
+// The terminal's mouse reports as console input (input_events.h).
 #pragma once
+
+#include "console/input_events.h"
 
 namespace console::backend {
 // The mouse is on: the signal handler's restore turns it off too.
@@ -8,12 +10,8 @@ void restoreMouseOnSignal();
 
 namespace console::terminal {
 
-struct MouseCodes {
-    int count = 0;  // 0: nothing for the editor
-    int codes[5] = {};
-};
-
-// Reads the report ncurses holds after a KEY_MOUSE.
-MouseCodes readMouse();
+// Reads the report ncurses holds after a KEY_MOUSE; MouseAction::None when it means nothing to
+// the editor.
+MouseEvent readMouseReport();
 
 }  // namespace console::terminal

@@ -6,20 +6,20 @@
 // shown does not hang on the console's code page. Waiting for a key sleeps on the console input
 // handle. The console's cursor, text attribute and input mode are put back on every way out:
 // the end of the game, Ctrl-C, Ctrl-Break, closing the window and a crash.
-#include "console/keys.h"
-#include "console/backend.h"
-#include "console/editor_input.h"
-#include "system/fatal_hook.h"
-#include "console/windows_cells.h"
-#include "console/windows_keys.h"
-#include "console/windows_mouse.h"
-
 #include <conio.h>
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+
+#include "console/backend.h"
+#include "console/input_events.h"
+#include "console/keys.h"
+#include "console/windows_cells.h"
+#include "console/windows_keys.h"
+#include "console/windows_mouse.h"
+#include "system/fatal_hook.h"
 
 namespace console::backend {
 
@@ -32,9 +32,9 @@ static_assert(windows::kRightAlt == RIGHT_ALT_PRESSED && windows::kLeftAlt == LE
 
 // What the console's own Ctrl-C handling would leave as the exit code.
 constexpr UINT kInterruptedExitCode = 0xC000013A;
-// Ctrl-C: with processed input the console turns it into a control event; a 3 can reach _getch
-// only when the key comes while _getch has switched processed input off for its read.
-constexpr int kCtrlC = 3;
+// Ctrl-C (keys::kCtrlC): with processed input the console turns it into a control event; its code
+// can reach _getch only when the key comes while _getch has switched processed input off for its
+// read.
 constexpr DWORD kPeekBatch = 64;
 
 // A critical section, entered for the life of a Lock. The control handler runs on a thread of its
@@ -79,11 +79,13 @@ struct WindowsConsole {
     int secondCode = -1;
     // While another program runs in the console, Ctrl-C and Ctrl-Break are its own.
     bool childRunning = false;
-    // The level editor's mouse: reports read off the queue, waiting as key codes.
+    // The level editor's mouse: reports read off the queue, each waiting to be delivered as the
+    // pair kPrefixKeypad, kMouse; and the report whose pair was delivered last.
     bool mouse = false;
     bool mouseHeld = false;
-    int mouseCodes[64] = {};
+    MouseEvent mice[16] = {};
     int mouseFirst = 0, mouseCount = 0;
+    MouseEvent delivered;
     CHAR_INFO frame[kRows * kColumns]{};
     CriticalSection lock;
 };
@@ -178,31 +180,31 @@ windows::InputEvent inputEvent(const INPUT_RECORD& record) {
 
 enum class Queue { Empty, Key, Broken };
 
-// A mouse event as the editor's key codes, kept until they are read; reports that find the
-// queue full are dropped.
+// A mouse event as a report for the editor, kept until it is read; reports that find the queue
+// full are dropped.
 void queueMouse(const MOUSE_EVENT_RECORD& record) {
     WindowsConsole& con = windowsConsole;
-    windows::MouseEvent event;
-    event.column = record.dwMousePosition.X;
-    event.row = record.dwMousePosition.Y;
-    event.leftDown = (record.dwButtonState & FROM_LEFT_1ST_BUTTON_PRESSED) != 0;
-    event.moved = (record.dwEventFlags & MOUSE_MOVED) != 0;
-    if (record.dwEventFlags != 0 && !event.moved) return;  // wheels and double clicks
-    int codes[5];
-    const int n = windows::mouseCodes(event, con.mouseHeld, codes);
-    constexpr int kRoom = static_cast<int>(sizeof con.mouseCodes / sizeof con.mouseCodes[0]);
-    if (n == 0 || con.mouseCount + n > kRoom) return;
-    for (int i = 0; i < n; ++i)
-        con.mouseCodes[(con.mouseFirst + con.mouseCount++) % kRoom] = codes[i];
+    windows::MouseRecord plain;
+    plain.column = record.dwMousePosition.X;
+    plain.row = record.dwMousePosition.Y;
+    plain.leftDown = (record.dwButtonState & FROM_LEFT_1ST_BUTTON_PRESSED) != 0;
+    plain.moved = (record.dwEventFlags & MOUSE_MOVED) != 0;
+    if (record.dwEventFlags != 0 && !plain.moved) return;  // wheels and double clicks
+    const MouseEvent event = windows::mouseEvent(plain, con.mouseHeld);
+    constexpr int kRoom = static_cast<int>(sizeof con.mice / sizeof con.mice[0]);
+    if (event.action == MouseAction::None || con.mouseCount == kRoom) return;
+    con.mice[(con.mouseFirst + con.mouseCount++) % kRoom] = event;
 }
 
-int takeMouseCode() {
+// The oldest report: delivered as its pair, the report kept for readMouse.
+int takeMouse() {
     WindowsConsole& con = windowsConsole;
-    constexpr int kRoom = static_cast<int>(sizeof con.mouseCodes / sizeof con.mouseCodes[0]);
-    const int code = con.mouseCodes[con.mouseFirst];
+    constexpr int kRoom = static_cast<int>(sizeof con.mice / sizeof con.mice[0]);
+    con.delivered = con.mice[con.mouseFirst];
     con.mouseFirst = (con.mouseFirst + 1) % kRoom;
     --con.mouseCount;
-    return code;
+    con.secondCode = keys::kMouse;
+    return keys::kPrefixKeypad;
 }
 
 // Looks at the input queue: reads away the events _getch would pass over, up to the first one it
@@ -336,17 +338,23 @@ int readKey() {
     // _getch is called only with a key queued, so it never blocks with processed input off and
     // Ctrl-C stays a control event.
     for (;;) {
-        if (con.mouseCount > 0) return takeMouseCode();
+        if (con.mouseCount > 0) return takeMouse();
         const Queue queue = lookAtQueue();
-        if (con.mouseCount > 0) return takeMouseCode();
+        if (con.mouseCount > 0) return takeMouse();
         if (queue == Queue::Key) break;
         if (queue == Queue::Broken || WaitForSingleObject(con.input, INFINITE) == WAIT_FAILED)
             return -1;  // the keyboard cannot be read
     }
     const int code = _getch();
-    if (code == kCtrlC) quit();
+    if (code == keys::kCtrlC) quit();
     if (code == keys::kPrefixKeypad || code == keys::kPrefixExtended) con.secondCode = _getch();
     return code;
+}
+
+MouseEvent readMouse() {
+    const MouseEvent event = windowsConsole.delivered;
+    windowsConsole.delivered = {};
+    return event;
 }
 
 void suspend() {
@@ -365,6 +373,7 @@ void resume() {
     windowsConsole.childRunning = false;
     windowsConsole.secondCode = -1;
     windowsConsole.mouseCount = 0;
+    windowsConsole.delivered = {};
     FlushConsoleInputBuffer(windowsConsole.input);
     SetConsoleMode(windowsConsole.input, ENABLE_PROCESSED_INPUT | ENABLE_EXTENDED_FLAGS |
                                              (windowsConsole.mouse ? ENABLE_MOUSE_INPUT : 0));
@@ -374,6 +383,7 @@ void resume() {
 void dropWaitingKeys() {
     windowsConsole.secondCode = -1;
     windowsConsole.mouseCount = 0;
+    windowsConsole.delivered = {};
     FlushConsoleInputBuffer(windowsConsole.input);
 }
 

@@ -12,11 +12,8 @@
 #include "labyrinth_version.h"
 #include "level/level_list.h"
 
-// The installed level folder and documentation folder, relative to the program's own folder;
-// set by the build from the installation layout. Empty: this build knows no installation.
-#ifndef LABYRINTH_INSTALLED_LEVELS
-#define LABYRINTH_INSTALLED_LEVELS ""
-#endif
+// The installed documentation folder, relative to the program's own folder; set by the build
+// from the installation layout. Empty: this build knows no installation.
 #ifndef LABYRINTH_INSTALLED_DOCS
 #define LABYRINTH_INSTALLED_DOCS ""
 #endif
@@ -47,12 +44,6 @@ std::string shownPath(const fs::path& path) {
 fs::path fromProgram(const fs::path& program, const char* relative) {
     if (program.empty() || *relative == '\0') return {};
     return (program.parent_path() / relative).lexically_normal();
-}
-
-fs::path currentFolder() {
-    std::error_code error;
-    fs::path here = fs::current_path(error);
-    return error ? fs::path(".") : here;
 }
 
 bool isFolder(const fs::path& path) {
@@ -87,9 +78,9 @@ std::string help(const fs::path& program) {
         std::string(kLevelListFile) +
         " and the levels it names: from\n"
         "DIR when given, else from the current folder";
-    text += *LABYRINTH_INSTALLED_LEVELS == '\0' ? ".\n"
-                                                : std::string(" when it holds ") + kLevelListFile +
-                                                      ",\nelse from the installed levels.\n";
+    text += !knowsInstalledLevels() ? ".\n"
+                                    : std::string(" when it holds ") + kLevelListFile +
+                                          ",\nelse from the installed levels.\n";
     text += folderLines(defaultLevelFolder(program), listHere);
     text +=
         "\n"
@@ -141,19 +132,6 @@ bool enterNamedFolder(std::string_view name, std::ostream& err) {
 }
 
 }  // namespace
-
-fs::path installedLevelFolder(const fs::path& program) {
-    return fromProgram(program, LABYRINTH_INSTALLED_LEVELS);
-}
-
-LevelFolder defaultLevelFolder(const fs::path& program) {
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(kLevelListFile, error))) {
-        const fs::path installed = installedLevelFolder(program);
-        if (isFolder(installed)) return {LevelFolder::Source::Installation, installed};
-    }
-    return {LevelFolder::Source::WorkingFolder, currentFolder()};
-}
 
 std::optional<int> prepareStart(const std::vector<std::string_view>& arguments,
                                 const fs::path& program, std::ostream& out, std::ostream& err) {

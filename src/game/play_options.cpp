@@ -10,15 +10,12 @@
 #include "console/key_source.h"
 #include "console/printable_text.h"
 #include "labyrinth_version.h"
+#include "level/level_folder.h"
 #include "level/level_list.h"
 #include "level/text_reader.h"
 #include "system/input_file.h"
 
-// Set by the build: the installed levels relative to the program, and the build and source
-// folders, for a program that runs where it was built.
-#ifndef LABYRINTH_INSTALLED_LEVELS
-#define LABYRINTH_INSTALLED_LEVELS ""
-#endif
+// Set by the build: the build and source folders, for a program that runs where it was built.
 #ifndef LABYRINTH_BUILD_FOLDER
 #define LABYRINTH_BUILD_FOLDER ""
 #endif
@@ -85,9 +82,8 @@ int listPacks(const fs::path& program, std::ostream& out, std::ostream& err) {
 
 fs::path packsFolder(const fs::path& program) {
     if (program.empty()) return {};
-    if (*LABYRINTH_INSTALLED_LEVELS != '\0') {
-        const fs::path installed =
-            (program.parent_path() / LABYRINTH_INSTALLED_LEVELS / "packs").lexically_normal();
+    if (const fs::path levels = installedLevelFolder(program); !levels.empty()) {
+        const fs::path installed = levels / "packs";
         if (isFolder(installed)) return installed;
     }
     if (sameFolder(program.parent_path(), LABYRINTH_BUILD_FOLDER) &&

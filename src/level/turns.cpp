@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "level/level_list.h"
 
 int nextTurnKey() {
@@ -10,11 +11,12 @@ int nextTurnKey() {
     for (;;) {
         if (console::keyWaiting()) {
             int code = console::readKey();
+            // Codes above 100 are no turns; the game holds until a code of 100 or less.
             while (code > kHighestTurnKey) code = console::readKey();
             return code;
         }
         const std::uint32_t elapsed = console::tickCount() - start;
-        if (elapsed >= kTurnIntervalMs) return 0;
+        if (elapsed >= kTurnIntervalMs) return console::keys::kNoKey;
         console::waitForKey(kTurnIntervalMs - elapsed);
     }
 }

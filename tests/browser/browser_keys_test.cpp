@@ -6,12 +6,22 @@
 #include <string>
 #include <vector>
 
+using console::MouseAction;
+using console::browser::Input;
 using console::browser::translateInput;
 
 namespace {
 
 std::vector<int> codes(const std::string& data) {
+    std::vector<Input> in;
+    translateInput(data, in);
     std::vector<int> out;
+    for (const Input& i : in) out.push_back(i.code);
+    return out;
+}
+
+std::vector<Input> inputs(const std::string& data) {
+    std::vector<Input> out;
     translateInput(data, out);
     return out;
 }
@@ -69,22 +79,27 @@ TEST(BrowserKeys, TheTerminalsSequencesAreTheGamesCodes) {
     for (const auto& c : cases) EXPECT_EQ(codes(c.data), c.codes) << c.name;
 }
 
-TEST(BrowserKeys, MouseReportsAreTheEditorsFiveCodes) {
+// A report comes as the pair 0, 255 with its event on the second code: readMouse gives it.
+TEST(BrowserKeys, MouseReportsAreThePairAndTheirEvent) {
+    const Input pair = 0;
+    const auto report = [](int column, int row, MouseAction action) {
+        return Input(255, console::MouseEvent{column, row, action});
+    };
     const struct {
         const char* name;
         std::string data;
-        std::vector<int> codes;
+        std::vector<Input> inputs;
     } cases[] = {
-        {"press at the top left", "\x1b[<0;1;1M", {0, 255, 0, 0, 1}},
-        {"drag", "\x1b[<32;10;5M", {0, 255, 9, 4, 2}},
-        {"release", "\x1b[<0;80;25m", {0, 255, 79, 24, 3}},
+        {"press at the top left", "\x1b[<0;1;1M", {pair, report(0, 0, MouseAction::Press)}},
+        {"drag", "\x1b[<32;10;5M", {pair, report(9, 4, MouseAction::Drag)}},
+        {"release", "\x1b[<0;80;25m", {pair, report(79, 24, MouseAction::Release)}},
         {"outside the screen: nothing", "\x1b[<0;81;1M", {}},
         {"row 0 does not exist: nothing", "\x1b[<0;1;0M", {}},
         {"the right button: nothing", "\x1b[<2;3;3M", {}},
         {"the wheel: nothing", "\x1b[<64;3;3M", {}},
         {"two fields only: nothing", "\x1b[<0;3M", {}},
         {"a huge number: nothing", "\x1b[<0;99999999999;3M", {}},
-        {"a report, then a key", "\x1b[<0;2;2Mq", {0, 255, 1, 1, 1, 113}},
+        {"a report, then a key", "\x1b[<0;2;2Mq", {pair, report(1, 1, MouseAction::Press), 113}},
     };
-    for (const auto& c : cases) EXPECT_EQ(codes(c.data), c.codes) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(inputs(c.data), c.inputs) << c.name;
 }

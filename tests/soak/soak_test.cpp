@@ -23,8 +23,11 @@
 #include <vector>
 
 #include "allocated_bytes.h"
+#include "console/keys.h"
 #include "game/game.h"
 #include "support.h"
+
+namespace keys = console::keys;
 
 namespace {
 
@@ -86,7 +89,7 @@ public:
 private:
     void start() {
         testconsole::reset(testconsole::now());
-        testconsole::key(13);  // a new game at the password prompt
+        testconsole::key(keys::kEnter);  // a new game at the password prompt
         try {
             game_.emplace();
         } catch (const testconsole::Exit& exit) {

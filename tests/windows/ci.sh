@@ -35,7 +35,7 @@ zip=$(ls build-win64/labyrinth-*-win64.zip)
 python3 - "$zip" <<'PY'
 import sys, zipfile
 names = {n.split("/", 1)[-1] for n in zipfile.ZipFile(sys.argv[1]).namelist()}
-missing = {"labyrinth.exe", "labyrinth-check.exe", "initialator.txt", "README.txt"} - names
+missing = {"labyrinth.exe", "labyrinth-check.exe", "initialator.txt", "README.txt", "LICENSE.txt"} - names
 if missing:
     sys.exit(f"{sys.argv[1]} lacks {', '.join(sorted(missing))}")
 print(f"-- {sys.argv[1]}: {len(names)} files")

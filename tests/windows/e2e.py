@@ -5,7 +5,8 @@
 
 Wine runs in a prefix of its own in the run's scratch folder, without a display; the run has a
 tmux server of its own (socket labyrinth-win-e2e-PID, or E2E_TMUX_SOCKET) and removes both at
-the end, also when interrupted. Under wine a crash ends the program with exit code 0 too, so
+the end, also when interrupted; the server reads the shared tests/e2e/tmux.conf, so it stays up
+between cases. Under wine a crash ends the program with exit code 0 too, so
 every case checks the screen as well as the exit code. Wine does not deliver the function keys
 or Esc from a terminal, so the game is driven with arrows, letters, Space and Enter. The tmux
 driver and the screen model are tests/e2e/harness, shared with the Linux runs.
@@ -353,6 +354,7 @@ def main():
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                        timeout=START_TIMEOUT, check=False)
         print(f"e2e: wine prefix ready in {time.monotonic() - started:.1f} s", flush=True)
+        run.start_server()
         return run_cases(run, CASES, jobs=1)
     finally:
         wineserver = shutil.which("wineserver")

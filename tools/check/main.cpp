@@ -14,7 +14,10 @@
 #include "system/input_file.h"
 #include "system/output_terminal.h"
 #include "labyrinth_version.h"
+#include "level/level_folder.h"
 #include "level/level_list.h"
+#include "system/output_terminal.h"
+#include "system/program_path.h"
 #include "text_util.h"
 
 namespace {
@@ -37,7 +40,10 @@ std::string help() {
                "game will make of them, one finding a line: FILE:LINE:COL: error|warning|note: "
                "text (columns count bytes from 1). Text from the files is shown with control "
                "characters, invalid UTF-8 and bidirectional controls escaped. The exit code is "
-               "1 when there is an error, 0 otherwise, and 2 for a wrong call.",
+               "1 when there is an error, 0 otherwise, and 2 for a wrong call. Without DIR it "
+               "checks "
+               "the levels the game would play: the current folder's, or the installed levels "
+               "when the current folder holds no level list.",
                80) +
            "\n" +
            wrapped(
@@ -153,7 +159,13 @@ int main(int argc, char** argv) {
         return printPlan(file);
     }
     if (argc > 2 || (!first.empty() && first[0] == '-')) return wrongCall();
-    const std::string dir = argc > 1 ? first : ".";
+    // With no folder named, the folder the game would play: the current one, or the installed
+    // levels when the current folder holds no level list.
+    std::string dir = argc > 1 ? first : ".";
+    if (argc == 1) {
+        const LevelFolder folder = defaultLevelFolder(sys::programPath());
+        if (folder.source == LevelFolder::Source::Installation) dir = folder.path.string();
+    }
     // As the game refuses it: there is no folder the game could have been started in.
     if (argc > 1 && !exists(dir)) return wrongCall("no such folder: " + check::shownName(dir));
     if (!isFolder(dir) && exists(dir)) {

@@ -6,7 +6,6 @@
 #include "console/console.h"
 #include "console/console_state.h"
 #include "console/keys.h"
-#include "console/test_console.h"
 #include "level/level.h"
 #include "level/level_list.h"
 #include "level/replay.h"
@@ -27,7 +26,6 @@ struct CutOff {};
 ReplayRun replayRun(const std::vector<console::TimedKey>& keys) {
     ReplayRun run;
     console::resetConsole();
-    testconsole::reset();
     console::Playback playback;
     playback.keys = keys;
     playback.shown = false;
@@ -84,9 +82,6 @@ ReplayRun replayRun(const std::vector<console::TimedKey>& keys) {
         }
     } catch (const CutOff&) {
         if (run.outcome.empty()) run.outcome = "cut off: the run stopped after its last key";
-    } catch (const testconsole::Exit& exit) {
-        if (run.outcome.empty())
-            run.outcome = "the game ended with code " + std::to_string(exit.code);
     }
     if (!run.levels.empty() && !run.levels.back().finished)
         run.levels.back().milliseconds = console::tickCount() - levelStart;

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "console/console.h"
-#include "console/editor_input.h"
+#include "console/input_events.h"
 #include "console/keys.h"
 #include "level/tile.h"
 #include "line_prompt.h"
@@ -98,7 +98,7 @@ void Editor::handleKey(int code) {
     if (code == keys::kPrefixKeypad || code == keys::kPrefixExtended) {
         const int second = console::readKey();
         if (code == keys::kPrefixKeypad && second == keys::kMouse) {
-            mouse();
+            mouse(console::readMouse());
             return;
         }
         if (prompt_ != Prompt::None) {
@@ -518,26 +518,27 @@ void Editor::promptKey(int code) {
     }
 }
 
-void Editor::mouse() {
-    const int column = console::readKey();
-    const int row = console::readKey();
-    const int what = console::readKey();
+void Editor::mouse(const console::MouseEvent& event) {
+    using console::MouseAction;
+    const int column = event.column;
+    const int row = event.row;
+    const MouseAction what = event.action;
     if (prompt_ != Prompt::None || marking_ || view_ != View::Plan) return;
     const std::int32_t x = planLeft_ + column;
     const std::int32_t y = planTop_ + row - 1;
     if (row < 1 || row > mapRows() || !model_.inside(x, y)) {
-        if (what == console::kMouseRelease) endDrawing();
+        if (what == MouseAction::Release) endDrawing();
         return;
     }
-    if (what == console::kMousePress && !drawing_) {
+    if (what == MouseAction::Press && !drawing_) {
         drawing_ = true;
         model_.beginStroke();
         cursor_ = {x, y};
         model_.set(x, y, tile_);
-    } else if (what == console::kMouseDrag && drawing_) {
+    } else if (what == MouseAction::Drag && drawing_) {
         cursor_ = {x, y};
         model_.set(x, y, tile_);
-    } else if (what == console::kMouseRelease) {
+    } else if (what == MouseAction::Release) {
         endDrawing();
     }
     sayDroppedHistory();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/input_events.h"
 #include "level_io.h"
 #include "line_prompt.h"
 #include "model.h"
@@ -102,7 +103,7 @@ private:
     void shareNow();
     void quit();
     void answerRestore(Answer answer);
-    void mouse();
+    void mouse(const console::MouseEvent& event);
     void say(std::string text) {
         message_ = std::move(text);
         said_ = true;

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "console/console.h"
-#include "console/editor_input.h"
+#include "console/input_events.h"
 #include "console/keys.h"
 #include "level/level_list.h"
 #include "judgement.h"
@@ -302,10 +302,7 @@ void LevelListView::handleKey(int code) {
         const int second = console::readKey();
         if (prompt_ == Prompt::Help) prompt_ = Prompt::None;
         if (prompt_ != Prompt::None) return;
-        if (second == keys::kMouse && code == keys::kPrefixKeypad) {
-            for (int i = 0; i < 3; ++i) console::readKey();
-            return;
-        }
+        if (second == keys::kMouse && code == keys::kPrefixKeypad) return;  // no mouse here
         if (second == keys::kUp) list_.selectUp();
         if (second == keys::kDown) list_.selectDown();
         return;

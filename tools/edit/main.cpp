@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/editor_input.h"
+#include "console/input_events.h"
 #include "console/printable_text.h"
 #include "editor.h"
 #include "labyrinth_version.h"

@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "console/keys.h"
 #include "console/test_console.h"
 #include "game/game.h"
 #include "playability.h"
+
+namespace keys = console::keys;
 
 namespace {
 
@@ -56,7 +59,7 @@ int playToTheEnd(Game& game) {
 TEST(BundledLevels, AFreshPlayerWinsOnTheBestRoutes) {
     InBundledLevels here;
     testconsole::reset();
-    testconsole::key(13);
+    testconsole::key(keys::kEnter);
     auto game = std::make_unique<Game>();
     for (int level = 0; level < game->levelTotal(); ++level) {
         ASSERT_EQ(game->currentLevelIndex(), level);
@@ -81,7 +84,7 @@ TEST(BundledLevels, AFreshPlayerWinsOnTheBestRoutes) {
 TEST(BundledLevels, StandingInTheFlamesEndsTheGame) {
     InBundledLevels here;
     testconsole::reset();
-    testconsole::key(13);
+    testconsole::key(keys::kEnter);
     auto game = std::make_unique<Game>();
     const Player& player = game->currentPlayer();
     const check::Route route = check::bestRoute(check::gridOf(game->level(0), player), player.hp);

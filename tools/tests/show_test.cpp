@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "check.h"
+#include "support.h"
 
 namespace {
 
@@ -55,9 +56,13 @@ TEST(Show, ABundledLevelShowsItsSecretPassageOnThePath) {
 }
 
 TEST(Show, TheProseIsWrappedToTheWidthAndTheDiagnosticsAreNot) {
+    // The level under a short name in a scratch folder: the lines that name the file are as long
+    // wherever the checkout lies.
+    ScratchDir dir("labyrinth-check-show");
+    dir.write("level3.txt", readAll(std::string(BUNDLED_LEVELS) + "/level3.txt"));
     for (const int columns : {80, 40}) {
         std::ostringstream out;
-        check::showLevel(std::string(BUNDLED_LEVELS) + "/level3.txt", out,
+        check::showLevel(std::filesystem::path("level3.txt"), out,
                          check::ShowOptions{false, columns});
         for (const std::string& line : lines(out.str())) {
             const bool map =

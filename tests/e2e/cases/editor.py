@@ -106,6 +106,36 @@ def _(run):
         check(game.exit_status() == 0, "the game's exit status")
 
 
+def mouse_report(button, column, row):
+    """What an xterm-like terminal sends for a mouse event in the X10 encoding tmux-256color
+    names (kmous=\\E[M): the button code, then column and row from 1, each plus 32."""
+    return "\x1b[M" + chr(32 + button) + chr(33 + column) + chr(33 + row)
+
+
+@case("editor: the mouse paints a stroke on the plan, one step to undo")
+def _(run):
+    with Program(run, {"level.txt": b"6\n1\n000000\n0 0\ncap\n"}, edit="level.txt") as editor:
+        editor.wait(lambda s: s.line(0).startswith("level.txt  6 x 1"), "the level")
+        editor.wait_display("#{mouse_any_flag}", "1", "mouse reporting on in the editor")
+        editor.keys("2")  # flames, and one under the cursor
+        editor.wait(lambda s: s.line(0).startswith("level.txt *"), "the flame under the cursor")
+        # Press on the plan's square 2, drag over 3 and 4, release: the plan starts on row 1. One
+        # report at a time, as a mouse sends them (ncurses drops reports that come in one burst).
+        for report, plan in ((mouse_report(0, 2, 1), "S.^..."), (mouse_report(32, 3, 1), "S.^^.."),
+                             (mouse_report(32, 4, 1), "S.^^^."), (mouse_report(3, 4, 1), None)):
+            editor.type(report)
+            if plan:
+                editor.wait(lambda s: s.line(1).startswith(plan), "the stroke: " + plan)
+        editor.keys("w")
+        editor.wait(lambda s: editor.read("level.txt") == b"6\n1\n202220\n0 0\ncap\n",
+                    "the painted level saved")
+        editor.keys("u", "w")
+        editor.wait(lambda s: editor.read("level.txt") == b"6\n1\n200000\n0 0\ncap\n",
+                    "one undo takes the whole stroke back")
+        editor.keys("q")
+        check(editor.exit_status() == 0, "the editor's exit status")
+
+
 @case("editor: a hang-up writes the unsaved level to a recovery file, offered on the next start")
 def _(run):
     level = b"4\n1\n1040\n0 0\ncap\n"

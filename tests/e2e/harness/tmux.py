@@ -12,6 +12,9 @@ import time
 from .screen import Screen
 
 POLL = 0.05  # seconds between two looks at a pane or a file
+# The one tmux configuration of every run: plain 80 x 25 panes, and a server that stays up
+# between cases (exit-empty off) instead of exiting when one case's session has gone.
+TMUX_CONF = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tmux.conf")
 
 
 class Failure(Exception):
@@ -40,13 +43,13 @@ class Run:
 
     The socket is `socket` when given, else E2E_TMUX_SOCKET, else NAME-PID so that runs side by
     side never meet; tmux starts its server with `env` (inherited by every pane) and reads
-    `config` (none: /dev/null).
+    `config` (none: the shared tests/e2e/tmux.conf).
     SIGTERM and SIGHUP interrupt the run like Ctrl-C, so that `with Run(...)` or close() in a
     finally clause removes the server and the scratch folder whichever way the run ends."""
 
     def __init__(self, name, config=None, env=None, scale=1.0, socket=None):
         self.socket = socket or os.environ.get("E2E_TMUX_SOCKET") or "%s-%d" % (name, os.getpid())
-        self.config = config or os.devnull
+        self.config = config or TMUX_CONF
         self.env = dict(os.environ if env is None else env)
         for variable in ("TMUX", "TMUX_PANE"):
             self.env.pop(variable, None)

@@ -10,47 +10,30 @@
 #include <sstream>
 
 #include "console/display.h"
+#include "console/keys.h"
 #include "console/test_console.h"
 #include "level/level.h"
 #include "level/tile.h"
 #include "play_ending.h"
 #include "player/player.h"
 #include "recovery.h"
-#include "scratch_dir.h"
+#include "support.h"
 #include "system/fatal_hook.h"
+
+namespace keys = console::keys;
 
 namespace {
 
 using edit::Editor;
 
-constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
-
-std::string row(int r) {
-    std::string s = testconsole::screen().text(r);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-std::string screenDump() {
-    std::string out;
-    for (int r = 0; r < console::kRows; ++r) out += row(r) + "\n";
-    return out;
-}
+using keys::kDown;
+using keys::kLeft;
+using keys::kRight;
+using keys::kUp;
 
 // Three cells of a row, from a column: one tile's glyph row in the game view.
 std::string at(int column, int r) {
-    return testconsole::screen().text(r, column, 3);
-}
-
-bool onScreen(const std::string& needle) {
-    for (int r = 0; r < console::kRows; ++r)
-        if (row(r).find(needle) != std::string::npos) return true;
-    return false;
-}
-
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return text(column, r, 3);
 }
 
 // Feeds the script's keys to the editor, drawing after each as the program does.
@@ -63,7 +46,7 @@ void press(Editor& e, std::initializer_list<int> codes) {
 }
 
 void arrow(Editor& e, int code, int times = 1) {
-    for (int i = 0; i < times; ++i) press(e, {224, code});
+    for (int i = 0; i < times; ++i) press(e, {keys::kPrefixExtended, code});
 }
 
 void typeText(Editor& e, std::string_view s) {
@@ -180,10 +163,10 @@ TEST_F(EditorTest, CaptionLineShowsWhereTheGameCutsIt) {
     typeText(e, std::string(60, 'a') + "bcdefghijk");
     EXPECT_TRUE(onScreen("70 of 58 characters")) << screenDump();
     EXPECT_EQ(testconsole::screen().cell(58, 24).attribute, 0x4F) << "the cut part is red";
-    press(e, {13});
+    press(e, {keys::kEnter});
     EXPECT_EQ(e.model().caption(), std::string(58, 'a'));
     // Control characters are not typed into it.
-    press(e, {'c', 8, 8, 7, 'Z', 13});
+    press(e, {'c', keys::kBackspace, keys::kBackspace, '\a', 'Z', keys::kEnter});
     EXPECT_EQ(e.model().caption(), std::string(56, 'a') + "Z");
     press(e, {'u'});
     EXPECT_EQ(e.model().caption(), std::string(58, 'a'));
@@ -192,15 +175,15 @@ TEST_F(EditorTest, CaptionLineShowsWhereTheGameCutsIt) {
 TEST_F(EditorTest, ResizeAsksForTheSizeAndRefusesImpossibleOnes) {
     Editor e = fresh();
     press(e, {'r'});
-    for (int i = 0; i < 6; ++i) press(e, {8});
+    for (int i = 0; i < 6; ++i) press(e, {keys::kBackspace});
     typeText(e, "20 3");
-    press(e, {13});
+    press(e, {keys::kEnter});
     EXPECT_EQ(e.model().width(), 20);
     EXPECT_EQ(e.model().height(), 3);
     EXPECT_EQ(row(1), "################....") << screenDump();
-    press(e, {'r', 8, 8, 8, 8});
+    press(e, {'r', keys::kBackspace, keys::kBackspace, keys::kBackspace, keys::kBackspace});
     typeText(e, "0 5");
-    press(e, {13});
+    press(e, {keys::kEnter});
     EXPECT_TRUE(onScreen("refused")) << screenDump();
     EXPECT_EQ(e.model().width(), 20);
     press(e, {'u'});
@@ -251,7 +234,7 @@ TEST_F(EditorTest, AFileChangedOnDiskIsNotOverwrittenWithoutAsking) {
     EXPECT_TRUE(onScreen("changed on disk")) << screenDump();
     press(e, {'n'});
     EXPECT_EQ(readAll(dir.path() / "level.txt"), "3\n1\n111\n0 0\nsomeone else's, and longer\n");
-    press(e, {19});  // Ctrl-S
+    press(e, {keys::kCtrlS});  // Ctrl-S
     press(e, {'y'});
     EXPECT_EQ(readAll(dir.path() / "level.txt"), "3\n1\n240\n0 0\nx\n");
     // Saved now: the next save needs no question.
@@ -266,7 +249,7 @@ TEST_F(EditorTest, QuittingWithUnsavedChangesAsksFirst) {
     EXPECT_TRUE(
         onScreen("Unsaved changes. Save them? y saves, n quits without saving, Esc goes back"))
         << screenDump();
-    press(e, {27});
+    press(e, {keys::kEscape});
     EXPECT_FALSE(e.done());
     press(e, {'q', 'y'});
     EXPECT_TRUE(e.done());
@@ -320,7 +303,7 @@ TEST_F(EditorTest, GameViewDrawsTheTilesAsTheGameDoesAroundTheCursor) {
     press(e, {'2'});  // a flame under the cursor, drawn over by the player glyph
     arrow(e, kRight);
     press(e, {'2'});
-    press(e, {9});
+    press(e, {keys::kTab});
     EXPECT_EQ(e.view(), edit::View::Game);
     // The cursor on (2, 1): as for a player starting there, the view is columns 0 to 11 and
     // rows -1 to 6; tile (0, 0) is at console column 0, row 3.
@@ -336,7 +319,7 @@ TEST_F(EditorTest, GameViewDrawsTheTilesAsTheGameDoesAroundTheCursor) {
     // Walking right scrolls as the game scrolls: at column 10 the view becomes columns 1 to 12.
     arrow(e, kRight, 8);
     EXPECT_EQ(testconsole::screen().cell(3 * (10 - 1) + 1, 7).ch, U'|') << screenDump();
-    press(e, {9});
+    press(e, {keys::kTab});
     EXPECT_EQ(e.view(), edit::View::Plan);
 }
 
@@ -407,7 +390,7 @@ TEST_F(EditorTest, HelpShowsEveryKeyAndAnyKeyGoesBack) {
     press(e, {'x'});
     EXPECT_FALSE(onScreen("labyrinth-edit keys"));
     EXPECT_EQ(e.model().type(1, 1), Floor) << "the key that closes help does nothing else";
-    press(e, {0, 59});  // F1
+    press(e, {keys::kPrefixKeypad, keys::kF1});  // F1
     EXPECT_TRUE(onScreen("labyrinth-edit keys"));
 }
 
@@ -430,10 +413,18 @@ TEST_F(EditorTest, CaptionsFromAFileNeverReachTheScreenAsControlCharacters) {
 TEST_F(EditorTest, MouseDragPaintsOnThePlan) {
     Editor e = fresh();
     press(e, {'2'});
-    press(e, {0, 255, 3, 3, 1, 0, 255, 4, 3, 2, 0, 255, 5, 3, 2, 0, 255, 5, 3, 3});
+    using console::MouseAction;
+    testconsole::mouse({3, 3, MouseAction::Press});
+    testconsole::mouse({4, 3, MouseAction::Drag});
+    testconsole::mouse({5, 3, MouseAction::Drag});
+    testconsole::mouse({5, 3, MouseAction::Release});
+    press(e, {});
     EXPECT_EQ(row(3), "#..^^^.........#") << screenDump();
     press(e, {'u'});
     EXPECT_EQ(row(3), "#..............#") << "a drag is one step";
+    // The pair typed without a report behind it (a fuzzer can) paints nothing.
+    press(e, {console::keys::kPrefixKeypad, console::keys::kMouse});
+    EXPECT_EQ(row(3), "#..............#") << screenDump();
 }
 
 }  // namespace
@@ -467,7 +458,7 @@ TEST(EditorPlayTest, TheGameGetsTheLevelShownAndTheEditorComesBackAsItWas) {
         given = text;
         return std::string("played");
     };
-    testconsole::keys({224, 77, '2', 'p'});
+    testconsole::keys({keys::kPrefixExtended, keys::kRight, '2', 'p'});
     while (testconsole::pending() > 0) e.handleKey(console::readKey());
     EXPECT_EQ(given, "3\n1\n120\n0 0\nx\n") << "the unsaved change is played";
     EXPECT_EQ(readAll(dir.path() / "level.txt"), "3\n1\n140\n0 0\nx\n") << "the file is not";

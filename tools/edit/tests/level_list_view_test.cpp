@@ -7,19 +7,17 @@
 #include <fstream>
 #include <iterator>
 
+#include "console/keys.h"
 #include "console/test_console.h"
 #include "editor.h"
 #include "level_io.h"
 #include "recovery.h"
-#include "scratch_dir.h"
+#include "support.h"
 #include "system/fatal_hook.h"
 
-namespace {
+namespace keys = console::keys;
 
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+namespace {
 
 void press(edit::LevelListView& v, std::initializer_list<int> codes) {
     testconsole::keys(codes);
@@ -80,13 +78,14 @@ TEST_F(LevelListViewTest, AddRemoveAndMoveThenWriteTheCountedList) {
     edit::LevelListView v(dir.path().string());
     press(v, {'a'});
     typeText(v, "a-name-of-19-chars!");
-    press(v, {13});
+    press(v, {keys::kEnter});
     EXPECT_NE(v.message().find("at most 18"), std::string::npos) << v.message();
-    press(v, {8});
-    press(v, {13});
+    press(v, {keys::kBackspace});
+    press(v, {keys::kEnter});
     EXPECT_EQ(v.entries()[1].name, "a-name-of-19-chars");
-    press(v, {'[', 224, 80, 224, 80, 224, 80, 'x'});  // to the top; down to c.txt; remove it
-    press(v, {224, 72, ']'});                         // a.txt down one, to the end
+    press(v, {'[', keys::kPrefixExtended, keys::kDown, keys::kPrefixExtended, keys::kDown,
+              keys::kPrefixExtended, keys::kDown, 'x'});  // to the top; down to c.txt; remove it
+    press(v, {keys::kPrefixExtended, keys::kUp, ']'});    // a.txt down one, to the end
     press(v, {'w'});
     EXPECT_EQ(readAll(dir.path() / "initialator.txt"),
               "3\r\na-name-of-19-chars\r\nb.txt\r\na.txt\r\n");
@@ -98,7 +97,7 @@ TEST_F(LevelListViewTest, AddRemoveAndMoveThenWriteTheCountedList) {
 // a file changed on disk, or opened and saved in the editor.
 TEST_F(LevelListViewTest, TheChainFollowsAMoveAndALevelChangedOnDisk) {
     edit::LevelListView v(dir.path().string());
-    press(v, {224, 80, '['});  // b.txt to the top
+    press(v, {keys::kPrefixExtended, keys::kDown, '['});  // b.txt to the top
     ASSERT_EQ(v.entries()[0].name, "b.txt");
     EXPECT_EQ(v.entries()[0].hpIn, 100);
     EXPECT_EQ(v.entries()[0].hpOut, 95);
@@ -110,7 +109,8 @@ TEST_F(LevelListViewTest, TheChainFollowsAMoveAndALevelChangedOnDisk) {
     dir.write("b.txt", "4\n1\n0200\n0 0\nB\n");
     dir.write("a.txt", "6\n1\n022240\n0 0\nA\n");
     v.openLevel = [](const std::string&) { return std::string(); };
-    press(v, {224, 72, 13});  // open b.txt and come back: the list is worked out again
+    press(v, {keys::kPrefixExtended, keys::kUp,
+              keys::kEnter});  // open b.txt and come back: the list is worked out again
     EXPECT_EQ(v.entries()[0].verdict, "no exit");
     EXPECT_FALSE(v.entries()[0].playable);
     EXPECT_EQ(v.entries()[1].hpIn, 0) << "no chain past a level that cannot be finished";
@@ -170,7 +170,7 @@ TEST_F(LevelListViewTest, EnterOpensTheLevelAndQuittingAsksAboutAnUnwrittenList)
         opened = path;
         return std::string();
     };
-    press(v, {224, 80, 13});
+    press(v, {keys::kPrefixExtended, keys::kDown, keys::kEnter});
     EXPECT_EQ(std::filesystem::path(opened).filename(), "b.txt");
     press(v, {'x', 'q'});
     EXPECT_FALSE(v.done());

@@ -9,7 +9,9 @@ namespace {
 
 struct Event {
     bool isKey;
-    std::uint32_t value;  // the key code, or the milliseconds left of an idle stretch
+    std::uint32_t value;   // the key code, or the milliseconds left of an idle stretch
+    bool isMouse = false;  // a key entry that is a mouse report: value is unused
+    console::MouseEvent mouse{};
 };
 
 struct TestConsole {
@@ -20,6 +22,7 @@ struct TestConsole {
     int emptyLooks = 0;
     std::uint32_t lookedAt = 0;
     int dropped = 0;
+    console::MouseEvent mouse;  // the report whose pair was read last
 };
 
 TestConsole state;
@@ -56,27 +59,49 @@ void keys(std::initializer_list<int> codes) {
     for (int code : codes) key(code);
 }
 
-void key(int code) { state.script.push_back({true, static_cast<std::uint32_t>(code)}); }
+void key(int code) {
+    state.script.push_back({true, static_cast<std::uint32_t>(code)});
+}
+
+void mouse(console::MouseEvent event) {
+    state.script.push_back({true, 0, true, event});
+}
 
 void type(std::string_view text) {
     for (char c : text) key(static_cast<unsigned char>(c));
 }
 
-void idle(std::uint32_t milliseconds) { state.script.push_back({false, milliseconds}); }
+void idle(std::uint32_t milliseconds) {
+    state.script.push_back({false, milliseconds});
+}
 
-std::uint32_t now() { return state.clock; }
-void advance(std::uint32_t milliseconds) { state.clock += milliseconds; }
-std::size_t pending() { return state.script.size(); }
-int presents() { return state.presents; }
-int dropped() { return state.dropped; }
+std::uint32_t now() {
+    return state.clock;
+}
+void advance(std::uint32_t milliseconds) {
+    state.clock += milliseconds;
+}
+std::size_t pending() {
+    return state.script.size();
+}
+int presents() {
+    return state.presents;
+}
+int dropped() {
+    return state.dropped;
+}
 
-void clearScript() { state.script.clear(); }
+void clearScript() {
+    state.script.clear();
+}
 
 void later(int code) {
     idle(1);
     key(code);
 }
-const console::Screen& screen() { return console::currentScreen(); }
+const console::Screen& screen() {
+    return console::currentScreen();
+}
 
 }  // namespace testconsole
 
@@ -84,9 +109,13 @@ namespace console::backend {
 
 void open() {}
 
-void present(const Screen&, bool) { ++state.presents; }
+void present(const Screen&, bool) {
+    ++state.presents;
+}
 
-std::uint32_t tickCount() { return state.clock; }
+std::uint32_t tickCount() {
+    return state.clock;
+}
 
 void sleep(std::uint32_t milliseconds) {
     // Keys pressed meanwhile stay queued; the clock moves on by the whole sleep.
@@ -115,9 +144,20 @@ int readKey() {
         if (state.script.empty()) throw testconsole::ScriptEnd{};
         Event event = state.script.front();
         state.script.pop_front();
+        if (event.isMouse) {
+            state.mouse = event.mouse;
+            state.script.push_front({true, static_cast<std::uint32_t>(console::keys::kMouse)});
+            return console::keys::kPrefixKeypad;
+        }
         if (event.isKey) return static_cast<int>(event.value);
         state.clock += event.value;
     }
+}
+
+console::MouseEvent readMouse() {
+    const console::MouseEvent event = state.mouse;
+    state.mouse = {};
+    return event;
 }
 
 void dropWaitingKeys() {
@@ -131,7 +171,9 @@ void dropWaitingKeys() {
     }
 }
 
-void close(int exitCode) { throw testconsole::Exit{exitCode}; }
+void close(int exitCode) {
+    throw testconsole::Exit{exitCode};
+}
 
 // Nothing to hand over: a program run from a test shares no screen with it.
 void suspend() {}

@@ -1,13 +1,13 @@
-// The editor's input on the terminal: ncurses' mouse reports, and flow control off so that
-// Ctrl-S reaches the editor as the key 19.
+// Console input on the terminal: ncurses' mouse reports, and flow control off so that Ctrl-S
+// reaches the program as keys::kCtrlS.
+#include "console/terminal_mouse.h"
+
 #include <curses.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include "console/keys.h"
 #include "console/console.h"
-#include "console/editor_input.h"
-#include "console/terminal_mouse.h"
+#include "console/input_events.h"
 
 namespace console {
 
@@ -25,20 +25,20 @@ void enableEditorInput() {
 
 namespace terminal {
 
-MouseCodes readMouse() {
+MouseEvent readMouseReport() {
     MEVENT event{};
     if (getmouse(&event) != OK) return {};
-    int what;
+    MouseAction action;
     if (event.bstate & BUTTON1_PRESSED)
-        what = kMousePress;
+        action = MouseAction::Press;
     else if (event.bstate & BUTTON1_RELEASED)
-        what = kMouseRelease;
+        action = MouseAction::Release;
     else if (event.bstate & REPORT_MOUSE_POSITION)
-        what = kMouseDrag;
+        action = MouseAction::Drag;
     else
         return {};
     if (event.x < 0 || event.y < 0 || event.x >= kColumns || event.y >= kRows) return {};
-    return {5, {keys::kPrefixKeypad, keys::kMouse, event.x, event.y, what}};
+    return {event.x, event.y, action};
 }
 
 }  // namespace terminal

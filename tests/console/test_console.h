@@ -1,6 +1,6 @@
-// The test console: the backend the tests, fuzzers and benchmarks link. Nothing is shown; keys
-// come from a script, the clock moves only when the script or the test moves it (a sleep
-// advances it), and ending the process throws Exit so the test can look at the final screen.
+// The test console: the backend the tests, fuzzers and benchmarks link, and no program. Nothing is
+// shown; keys come from a script, the clock moves only when the script or the test moves it (a
+// sleep advances it), and ending the process throws Exit so the test can look at the final screen.
 // The keys at the front of the script, before any idle stretch, count as pressed already; a key
 // after an idle stretch is pressed when the clock gets there.
 #pragma once
@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/input_events.h"
 #include "console/screen.h"
 
 namespace testconsole {
@@ -37,6 +38,9 @@ void reset(std::uint32_t tick = 0);
 // Appends key codes to the script.
 void keys(std::initializer_list<int> codes);
 void key(int code);
+// Appends a mouse report: the pair keys::kPrefixKeypad, keys::kMouse, then console::readMouse
+// gives the report.
+void mouse(console::MouseEvent event);
 // Appends the character codes of text, byte by byte.
 void type(std::string_view text);
 // Appends a stretch of milliseconds in which no key is pressed.
