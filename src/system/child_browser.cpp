@@ -33,6 +33,9 @@ int runProgram(const std::string& program, const std::vector<std::string>& argum
     return code;
 }
 
+// The page's game ends with the page, and the page ends every module with itself.
+void endRunningProgram() noexcept {}
+
 // The page keeps its programs in /bin of each module's files.
 std::string programFolder() {
     return "/bin";
