@@ -79,9 +79,12 @@
     FS.writeFile('/bin/labyrinth', 'the game runs in this page\n');
     const kept = stored();
     if (kept === null) {
-      for (const name of FS.readdir('/levels'))
-        if (name !== '.' && name !== '..')
-          FS.writeFile(`${kFolder}/${name}`, FS.readFile(`/levels/${name}`));
+      // The level list and its levels; the packs' folders below it hold lists of their own,
+      // which the editor's list does not show.
+      for (const name of FS.readdir('/levels')) {
+        const path = `/levels/${name}`;
+        if (FS.isFile(FS.stat(path).mode)) FS.writeFile(`${kFolder}/${name}`, FS.readFile(path));
+      }
     } else {
       for (const [name, text] of Object.entries(kept)) {
         const file = labyrinthLink.decode(String(text));

@@ -98,7 +98,7 @@ const labyrinthPage = (() => {
 
   // One program's host. options: arguments, setUp(FS) before main, idle() before each wait,
   // share(bytes), runGame(program, folder) -> promise of its exit code.
-  function makeHost(options) {
+  function makeHost(options, name) {
     const queue = [];
     let queued = 0;
     let wake = null;
@@ -147,7 +147,17 @@ const labyrinthPage = (() => {
       started(FS, closing) {
         host.FS = FS;
         host.closing = closing;
-        if (options.setUp) options.setUp(FS);
+        if (!options.setUp) return;
+        try {
+          options.setUp(FS);
+        } catch (error) {
+          // The module counts as started by now, so nothing else would tell: main never runs and
+          // the terminal stays blank.
+          const why = error && error.errno !== undefined ? `file error ${error.errno}` : error;
+          note(`${name} could not start: ${why}`);
+          console.error(`${name} could not start:`, why);
+          throw error;
+        }
       },
       input(text) {
         const bytes = encoder.encode(text);
@@ -164,7 +174,7 @@ const labyrinthPage = (() => {
 
   // Starts a program's module on the terminal; resolves with its exit code.
   function start(factory, name, options) {
-    const host = makeHost(options);
+    const host = makeHost(options, name);
     hosts.add(host);
     const previous = active;
     active = host;
