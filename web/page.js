@@ -96,8 +96,8 @@ const labyrinthPage = (() => {
     return out;
   }
 
-  // One program's host. options: arguments, setUp(FS) before main, idle() before each wait,
-  // share(bytes), runGame(program, folder) -> promise of its exit code.
+  // One program's host. options: arguments, environment (name -> value), setUp(FS) before main,
+  // idle() before each wait, share(bytes), runGame(program, folder) -> promise of its exit code.
   function makeHost(options, name) {
     const queue = [];
     let queued = 0;
@@ -105,6 +105,7 @@ const labyrinthPage = (() => {
     const encoder = new TextEncoder();
     const host = {
       FS: null,
+      startEnvironment: Object.assign({}, options.environment || {}),
       closing: () => {},
       write(bytes) {
         stats.bytes += bytes.length;
@@ -140,6 +141,12 @@ const labyrinthPage = (() => {
       dropInput() { queue.length = 0; queued = 0; },
       idle() { if (options.idle) options.idle(host); },
       share(bytes) { return options.share ? options.share(bytes) : 'sharing is not offered here'; },
+      // The environment the program sets for the programs it runs; an empty value unsets.
+      environment: {},
+      setEnvironment(name, value) {
+        if (value === '') delete host.environment[name];
+        else host.environment[name] = value;
+      },
       runGame(program, folder) {
         return options.runGame ? options.runGame(host, program, folder) : Promise.resolve(-1);
       },
