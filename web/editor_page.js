@@ -10,6 +10,8 @@
   const kStorageKey = 'labyrinth-edit:files';
   // localStorage holds a few megabytes in all; a level file is far smaller.
   const kMaxPickedFile = 1024 * 1024;
+  // A file the play-test's game leaves for the editor is a word or two.
+  const kMaxGameNote = 4096;
   // What the folder's files may be called when they come back from storage: its own names only.
   const kStoredName = /^[A-Za-z0-9._-]{1,64}$/;
   const element = id => document.getElementById(id);
@@ -79,9 +81,12 @@
     FS.writeFile('/bin/labyrinth', 'the game runs in this page\n');
     const kept = stored();
     if (kept === null) {
-      for (const name of FS.readdir('/levels'))
-        if (name !== '.' && name !== '..')
-          FS.writeFile(`${kFolder}/${name}`, FS.readFile(`/levels/${name}`));
+      // The level list and its levels; the packs' folders below it hold lists of their own,
+      // which the editor's list does not show.
+      for (const name of FS.readdir('/levels')) {
+        const path = `/levels/${name}`;
+        if (FS.isFile(FS.stat(path).mode)) FS.writeFile(`${kFolder}/${name}`, FS.readFile(path));
+      }
     } else {
       for (const [name, text] of Object.entries(kept)) {
         const file = labyrinthLink.decode(String(text));
@@ -93,20 +98,32 @@
     signature = '';
   }
 
-  // The play-test: the game's own module on the same terminal, on the folder the editor wrote.
+  // The play-test: the game's own module on the same terminal, on a copy of the folder the
+  // editor wrote, at the same path, with what the editor set in the environment for it. What the
+  // game leaves in the folder (the word for the banner that ended it) comes back to the editor.
   function runGame(host, program, folder) {
     if (program !== '/bin/labyrinth') return Promise.resolve(-1);
     const level = {};
     for (const name of host.FS.readdir(folder))
       if (name !== '.' && name !== '..') level[name] = host.FS.readFile(`${folder}/${name}`);
     const game = page.start(labyrinthGame, 'The play-test', {
-      arguments: ['/play'], announceExit: false,
+      arguments: [folder], announceExit: false, environment: host.environment,
       setUp: FS => {
-        FS.mkdir('/play');
-        for (const [name, bytes] of Object.entries(level)) FS.writeFile(`/play/${name}`, bytes);
+        FS.mkdirTree(folder);
+        for (const [name, bytes] of Object.entries(level)) FS.writeFile(`${folder}/${name}`, bytes);
       },
     });
-    return game.exited;
+    return game.exited.then(code => {
+      if (game.FS) {
+        for (const name of game.FS.readdir(folder)) {
+          const path = `${folder}/${name}`;
+          if (level[name] !== undefined || !game.FS.isFile(game.FS.stat(path).mode)) continue;
+          const bytes = game.FS.readFile(path);
+          if (bytes.length <= kMaxGameNote) host.FS.writeFile(path, bytes);
+        }
+      }
+      return code;
+    });
   }
 
   function share(bytes) {

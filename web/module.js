@@ -1,7 +1,11 @@
 // Inside each program's module (emscripten --pre-js), so it reaches the module's files. The page
 // hands every module a host (page.js): the terminal, the clock and the keys the backend asks for,
 // and the files the program starts with, which are written once the bundled levels are in place
-// and before main runs.
+// and before main runs. The environment the page hands a program is in place before its static
+// constructors read it.
+(Module.preRun = Module.preRun || []).push(function () {
+  Object.assign(ENV, Module.host.startEnvironment || {});
+});
 Module.onRuntimeInitialized = function () {
   Module.host.started(FS, function () { Module._labyrinth_page_closing(); });
 };

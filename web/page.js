@@ -96,15 +96,16 @@ const labyrinthPage = (() => {
     return out;
   }
 
-  // One program's host. options: arguments, setUp(FS) before main, idle() before each wait,
-  // share(bytes), runGame(program, folder) -> promise of its exit code.
-  function makeHost(options) {
+  // One program's host. options: arguments, environment (name -> value), setUp(FS) before main,
+  // idle() before each wait, share(bytes), runGame(program, folder) -> promise of its exit code.
+  function makeHost(options, name) {
     const queue = [];
     let queued = 0;
     let wake = null;
     const encoder = new TextEncoder();
     const host = {
       FS: null,
+      startEnvironment: Object.assign({}, options.environment || {}),
       closing: () => {},
       write(bytes) {
         stats.bytes += bytes.length;
@@ -140,6 +141,12 @@ const labyrinthPage = (() => {
       dropInput() { queue.length = 0; queued = 0; },
       idle() { if (options.idle) options.idle(host); },
       share(bytes) { return options.share ? options.share(bytes) : 'sharing is not offered here'; },
+      // The environment the program sets for the programs it runs; an empty value unsets.
+      environment: {},
+      setEnvironment(name, value) {
+        if (value === '') delete host.environment[name];
+        else host.environment[name] = value;
+      },
       runGame(program, folder) {
         return options.runGame ? options.runGame(host, program, folder) : Promise.resolve(-1);
       },
@@ -147,7 +154,17 @@ const labyrinthPage = (() => {
       started(FS, closing) {
         host.FS = FS;
         host.closing = closing;
-        if (options.setUp) options.setUp(FS);
+        if (!options.setUp) return;
+        try {
+          options.setUp(FS);
+        } catch (error) {
+          // The module counts as started by now, so nothing else would tell: main never runs and
+          // the terminal stays blank.
+          const why = error && error.errno !== undefined ? `file error ${error.errno}` : error;
+          note(`${name} could not start: ${why}`);
+          console.error(`${name} could not start:`, why);
+          throw error;
+        }
       },
       input(text) {
         const bytes = encoder.encode(text);
@@ -164,7 +181,7 @@ const labyrinthPage = (() => {
 
   // Starts a program's module on the terminal; resolves with its exit code.
   function start(factory, name, options) {
-    const host = makeHost(options);
+    const host = makeHost(options, name);
     hosts.add(host);
     const previous = active;
     active = host;

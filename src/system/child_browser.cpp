@@ -11,15 +11,20 @@ namespace {
 EM_ASYNC_JS(int, pageRunGame, (const char* program, const char* folder), {
     return await Module.host.runGame(UTF8ToString(program), UTF8ToString(folder));
 });
+EM_JS(void, pageSetEnvironment, (const char* name, const char* value), {
+    Module.host.setEnvironment(UTF8ToString(name), UTF8ToString(value));
+});
 // clang-format on
 
 }  // namespace
 
 namespace sys {
 
-// The page's game is a module of its own with an environment of its own: nothing set here
-// reaches it, so a play-test in the page learns only its exit code.
-void setEnvironment(const std::string&, const std::string&) {}
+// The page's game is a module of its own with an environment of its own: what is set here is
+// what the page hands it when it runs it.
+void setEnvironment(const std::string& name, const std::string& value) {
+    pageSetEnvironment(name.c_str(), value.c_str());
+}
 
 int runProgram(const std::string& program, const std::vector<std::string>& arguments,
                const std::string& folder, std::string& error) {

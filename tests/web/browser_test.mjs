@@ -202,7 +202,7 @@ const cases = {
       await page.press('ArrowRight');
       await page.waitFor('\\\\//  // \\\\  \\||/');
       await page.press('Enter');
-      await page.waitFor('play-test over (the game ended with 0)');
+      await page.waitFor('play-test over: the player reached the exit');
       await page.waitFor('#S^E#');
       // The mouse paints again after the game had the terminal: a flame on the top left corner
       // by key, then one on the top right corner by a click.
@@ -266,7 +266,7 @@ const cases = {
       await page.page.close();
       page.checkErrors();
       page = await open(`${server.url}edit.html#open=shared.txt`, own.context);
-      await page.waitFor('A recovery file of unsaved changes is here. Restore it? y / n');
+      await page.waitFor('A recovery file is here. Restore it? y restores, n keeps it, d discards it');
       await page.type('y');
       await page.waitFor('restored the unsaved level');
       await page.waitFor('#S+E#');
