@@ -16,9 +16,9 @@ Figures (bytes as median, with the least and the most of the run):
   - CPU used while the game waits with no key (its timed turns included).
 
 With --check the byte and CPU figures are held to generous bounds (every non-scrolling move turn
-under 1 KB, their median under a quarter of the run's full repaint, waiting CPU under 5 %), a move
-on open floor to at most 130 bytes (median and 90th percentile), and the exit status says whether
-they were met. Latency is reported, never checked: it depends on the
+under 1 KB, their median under a quarter of the run's full repaint, the scrolling moves' median
+under two thirds of it, waiting CPU under 5 %), a move on open floor to at most 130 bytes (median
+and 90th percentile), and the exit status says whether they were met. Latency is reported, never checked: it depends on the
 machine's load.
 """
 
@@ -385,6 +385,12 @@ def main():
                 failures.append("a move on open floor on %s sent %s bytes (%s; bound: at most "
                                 "%d)" % (figures["open_floor_term"], figures[figure], figure,
                                          args.open_floor_bytes))
+        # A sideways scroll rewrites most of the view's rows, not the screen: on a terminal that
+        # shifts rows ncurses moves what it can of them.
+        if figures["scroll_turn_bytes_median"] * 3 >= figures["repaint_bytes_median"] * 2:
+            failures.append("a scrolling move sent %s bytes, two thirds or more of a full "
+                            "repaint (%s)" % (figures["scroll_turn_bytes_median"],
+                                              figures["repaint_bytes_median"]))
         if figures["wait_cpu_percent"] >= 5:
             failures.append("waiting used %.2f %% of a core (bound: under 5 %%)"
                             % figures["wait_cpu_percent"])
