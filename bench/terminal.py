@@ -68,8 +68,8 @@ def level_file():
 
 
 # Open floor: six squares across and ten down, nothing but floor, the exit in a corner the view
-# never shows. The view is eleven squares wide and starts centred on the player, so it reaches
-# past the level's edges and the rest of every row is the empty screen. Walking round the square
+# never shows. The view of a new level is its top left 12 x 8 squares, so it reaches past the
+# level's right edge and the rest of every row is the empty screen. Walking round the square
 # (2, 4) (3, 4) (3, 5) (2, 5) never scrolls the view.
 OPEN_FLOOR = ["000000"] * 9 + ["000004"]
 OPEN_START = (2, 4)
