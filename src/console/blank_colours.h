@@ -65,20 +65,19 @@ inline void blankColours(const Cell* row, const Cell* shown, const Paint* painte
     using blank_detail::kRest;
     constexpr int kColumns = Screen::kColumns;
     const bool known = shown != nullptr && painted != nullptr;
-    int changed = 0;
-    for (int column = 0; column < kColumns; ++column) {
+    for (int column = 0; column < kColumns; ++column)
         write[column] = !known || !blank_detail::looksSame(row[column], shown[column]);
-        changed += write[column];
-    }
-    const bool fresh = known && rowsShift && changed >= kFreshRowCells;
-    if (fresh) std::fill(write, write + kColumns, true);
+    int changed = 0;
     int last = -1;
     for (int column = 0; column < kColumns; ++column) {
         if (!write[column]) continue;
+        ++changed;
         if (last >= 0 && column - last - 1 <= kBridgedCells)
             for (int between = last + 1; between < column; ++between) write[between] = true;
         last = column;
     }
+    const bool fresh = known && rowsShift && changed >= kFreshRowCells;
+    if (fresh) std::fill(write, write + kColumns, true);
     for (int column = 0; column < kColumns; ++column)
         out[column] = write[column] ? Paint{row[column].attribute, false} : painted[column];
     // Each run of written blanks on one background gets one paint.
