@@ -2,7 +2,8 @@
 # The performance stage of CI: every benchmark builds and runs in a short mode, a turn's
 # instruction count must not grow with the level, the terminal backend's bytes stay near the
 # changed cells on every common terminal type, and the real program on a pty must send little
-# for a move turn and use almost no CPU while it waits. Bounds are generous and nothing here times
+# for a move turn (on open floor inside tmux at most 130 bytes) and use almost no CPU while it
+# waits. Bounds are generous and nothing here times
 # the wall clock: only bytes, instruction counts and CPU shares are checked.
 #
 #   bench/ci.sh [build-dir]      (default: build, as ./run-tests configures it)
@@ -84,5 +85,5 @@ fi
 echo "-- bytes per turn on the screens players see and per move along each level's best path, by terminal type"
 "$here/terminal_matrix.py" --build "$build" --check
 
-echo "-- the program on a pty: bytes per turn, CPU while waiting"
-"$here/terminal.py" --program "$build/labyrinth" --keys 40 --wait 10 --check
+echo "-- the program on a pty: bytes per turn, a move on open floor on tmux-256color, CPU while waiting"
+"$here/terminal.py" --program "$build/labyrinth" --keys 40 --wait 10 --open-floor-moves 100 --check

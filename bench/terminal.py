@@ -6,13 +6,19 @@ a player while counting every byte the game sends and every millisecond it takes
 Figures (bytes as median, with the least and the most of the run):
   - bytes per move turn that does not scroll the view, per move turn that scrolls it, per timed
     turn while standing still, and per full repaint (as after a resize);
+  - bytes per move on open floor (a level six squares wide, so the view reaches past its right
+    edge and the rest of every row is the empty screen), walking a square right, down, left and
+    up, in a second run of the program (TERM=tmux-256color unless --open-floor-term says
+    otherwise): the median and the 90th percentile, which leaves out the moves that also carry
+    the once-a-second timed turn;
   - key -> frame latency: from writing the key to the pty until the frame's last byte has been
     read, median and 99th percentile;
   - CPU used while the game waits with no key (its timed turns included).
 
 With --check the byte and CPU figures are held to generous bounds (every non-scrolling move turn
-under 1 KB, their median under a quarter of the run's full repaint, waiting CPU under 5 %) and the
-exit status says whether they were met. Latency is reported, never checked: it depends on the
+under 1 KB, their median under a quarter of the run's full repaint, the scrolling moves' median
+under two thirds of it, waiting CPU under 5 %), a move on open floor to at most 130 bytes (median
+and 90th percentile), and the exit status says whether they were met. Latency is reported, never checked: it depends on the
 machine's load.
 """
 
@@ -61,8 +67,22 @@ def level_file():
         width, len(rows), "".join(rows), START[0], START[1])
 
 
+# Open floor: six squares across and ten down, nothing but floor, the exit in a corner the view
+# never shows. The view of a new level is its top left 12 x 8 squares, so it reaches past the
+# level's right edge and the rest of every row is the empty screen. Walking round the square
+# (2, 4) (3, 4) (3, 5) (2, 5) never scrolls the view.
+OPEN_FLOOR = ["000000"] * 9 + ["000004"]
+OPEN_START = (2, 4)
+
+
+def open_floor_file():
+    return "%d\n%d\n%s\n%d %d\nOpen floor for measuring\n" % (
+        len(OPEN_FLOOR[0]), len(OPEN_FLOOR), "".join(OPEN_FLOOR), OPEN_START[0], OPEN_START[1])
+
+
 def arrow_keys(term):
-    """What the terminal sends for the cursor keys in keypad mode, as ncurses reads them."""
+    """What the terminal sends for the cursor keys in keypad mode, as ncurses reads them: right,
+    left, down, up."""
     try:
         import curses
         null = os.open(os.devnull, os.O_WRONLY)
@@ -70,12 +90,12 @@ def arrow_keys(term):
             curses.setupterm(term, null)
         finally:
             os.close(null)
-        right, left = curses.tigetstr("kcuf1"), curses.tigetstr("kcub1")
-        if right and left:
-            return right, left
+        keys = tuple(curses.tigetstr(name) for name in ("kcuf1", "kcub1", "kcud1", "kcuu1"))
+        if all(keys):
+            return keys
     except Exception:
         pass
-    return b"\x1bOC", b"\x1bOD"
+    return b"\x1bOC", b"\x1bOD", b"\x1bOB", b"\x1bOA"
 
 
 def set_size(fd, columns, rows):
@@ -192,30 +212,61 @@ def percentile(values, fraction):
     return ordered[index]
 
 
-def measure(program, keys, wait, term, repaints):
-    right, left = arrow_keys(term)
+def run_level(program, term, name, text, playing):
+    """Runs the program on a level list of the one level in a folder of its own; returns what
+    `playing(game)` makes of it."""
     folder = tempfile.mkdtemp(prefix="labyrinth-terminal-")
     try:
         with open(os.path.join(folder, "initialator.txt"), "w") as f:
-            f.write("1\ncorridor.txt\n")
-        with open(os.path.join(folder, "corridor.txt"), "w") as f:
-            f.write(level_file())
+            f.write("1\n%s\n" % name)
+        with open(os.path.join(folder, name), "w") as f:
+            f.write(text)
         game = Game(program, folder, term)
         try:
-            return dict(term=term, **play(game, keys, wait, repaints, right, left))
+            start(game)
+            return playing(game)
         finally:
             game.stop()
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def play(game, keys, wait, repaints, right, left):
+def measure(program, keys, wait, term, repaints):
+    right, left, _, _ = arrow_keys(term)
+    return dict(term=term, **run_level(
+        program, term, "corridor.txt", level_file(),
+        lambda game: play(game, keys, wait, repaints, right, left)))
+
+
+def measure_open_floor(program, moves, term):
+    right, left, down, up = arrow_keys(term)
+    walk = [right, down, left, up]
+
+    def playing(game):
+        move_bytes = [len(game.key(walk[i % 4])[0]) for i in range(moves)]
+        return {
+            "open_floor_term": term,
+            "open_floor_moves": moves,
+            "open_floor_move_bytes_median": statistics.median(move_bytes),
+            "open_floor_move_bytes_p90": percentile(move_bytes, 0.9),
+            "open_floor_move_bytes_range": [min(move_bytes), max(move_bytes)],
+            # Each direction's median: a step down writes other rows than a step right.
+            "open_floor_move_bytes_by_key": [statistics.median(move_bytes[k::4])
+                                             for k in range(min(4, moves))],
+        }
+    return run_level(program, term, "open.txt", open_floor_file(), playing)
+
+
+def start(game):
     game.wait_for(b"Enter password", 10)
     game.read_frame(0.2)
     os.write(game.fd, b"\r")
     # The level screen stays 3 s; the first turn is timed, 1 s after it.
     game.wait_for(b"HP:", 10)
     game.read_frame(0.2)
+
+
+def play(game, keys, wait, repaints, right, left):
 
     # Move turns that do not scroll: back and forth between the start square and the next.
     move_bytes, move_latency = [], []
@@ -296,13 +347,23 @@ def main():
                              "CPU (default: %(default)s)")
     parser.add_argument("--repaints", type=int, default=3,
                         help="resizes, each followed by a full repaint (default: %(default)s)")
+    parser.add_argument("--open-floor-term", default="tmux-256color",
+                        help="the terminal type of the run on open floor (default: %(default)s)")
+    parser.add_argument("--open-floor-moves", type=int, default=200,
+                        help="moves on open floor, a quarter in each direction "
+                             "(default: %(default)s; 0 leaves the run out)")
+    parser.add_argument("--open-floor-bytes", type=int, default=130, metavar="BYTES",
+                        help="with --check: most a move on open floor may send, median and 90th "
+                             "percentile (default: %(default)s)")
     parser.add_argument("--check", action="store_true",
                         help="hold bytes and CPU to their bounds; the exit status tells")
     parser.add_argument("--json", metavar="FILE", help="also write the figures to this file")
     args = parser.parse_args()
 
-    figures = measure(os.path.abspath(args.program), args.keys, args.wait, args.term,
-                      args.repaints)
+    program = os.path.abspath(args.program)
+    figures = measure(program, args.keys, args.wait, args.term, args.repaints)
+    if args.open_floor_moves > 0:
+        figures.update(measure_open_floor(program, args.open_floor_moves, args.open_floor_term))
     for name, value in figures.items():
         print("%-28s %s" % (name, value))
     if args.json:
@@ -319,6 +380,17 @@ def main():
         if figures["move_turn_bytes_median"] * 4 >= figures["repaint_bytes_median"]:
             failures.append("a move turn sent %s bytes, a quarter or more of a full repaint (%s)"
                             % (figures["move_turn_bytes_median"], figures["repaint_bytes_median"]))
+        for figure in ("open_floor_move_bytes_median", "open_floor_move_bytes_p90"):
+            if figure in figures and figures[figure] > args.open_floor_bytes:
+                failures.append("a move on open floor on %s sent %s bytes (%s; bound: at most "
+                                "%d)" % (figures["open_floor_term"], figures[figure], figure,
+                                         args.open_floor_bytes))
+        # A sideways scroll rewrites most of the view's rows, not the screen: on a terminal that
+        # shifts rows ncurses moves what it can of them.
+        if figures["scroll_turn_bytes_median"] * 3 >= figures["repaint_bytes_median"] * 2:
+            failures.append("a scrolling move sent %s bytes, two thirds or more of a full "
+                            "repaint (%s)" % (figures["scroll_turn_bytes_median"],
+                                              figures["repaint_bytes_median"]))
         if figures["wait_cpu_percent"] >= 5:
             failures.append("waiting used %.2f %% of a core (bound: under 5 %%)"
                             % figures["wait_cpu_percent"])

@@ -113,12 +113,12 @@ TEST(BlankColours, ACharacterOnAnotherBackgroundLendsNothing) {
 }
 
 // What a present writes when a row changes from `before` to `after`, both drawn as the terminal
-// was given them: the columns handed to it.
-std::string writtenColumns(const Cell* before, const Cell* after, Paint* paints) {
+// was given them, on a terminal that can shift rows or not: the columns handed to it.
+std::string writtenColumns(const Cell* before, const Cell* after, bool rowsShift, Paint* paints) {
     Paint shownPaints[Screen::kColumns];
     blankColours(before, shownPaints);
     bool write[Screen::kColumns];
-    blankColours(after, before, shownPaints, paints, write);
+    blankColours(after, before, shownPaints, rowsShift, paints, write);
     std::string columns;
     for (int column = 0; column < Screen::kColumns; ++column)
         if (write[column]) columns += std::to_string(column) + " ";
@@ -144,16 +144,19 @@ TEST(BlankColours, APresentWritesOnlyWhatChangedWhateverTheRowHoldsBeyond) {
         {"the hit-point line", "         HP: 100", "         YYYYYYY", "         HP: 95 ",
          "         YYYYYYY", "13 14 15 "},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Cell before[Screen::kColumns];
-        Cell after[Screen::kColumns];
-        makeRow(c.beforeText, c.beforeLooks, before);
-        makeRow(c.afterText, c.afterLooks, after);
-        Paint paints[Screen::kColumns];
-        EXPECT_EQ(writtenColumns(before, after, paints), c.written);
-        for (int column = 0; column < Screen::kColumns; ++column)
-            ASSERT_EQ(paints[column].attribute >> 4, after[column].attribute >> 4) << column;
+    // Where the terminal shifts rows a turn like these still leaves the rest of the row alone.
+    for (const bool rowsShift : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (rowsShift ? ", rows shift" : ""));
+            Cell before[Screen::kColumns];
+            Cell after[Screen::kColumns];
+            makeRow(c.beforeText, c.beforeLooks, before);
+            makeRow(c.afterText, c.afterLooks, after);
+            Paint paints[Screen::kColumns];
+            EXPECT_EQ(writtenColumns(before, after, rowsShift, paints), c.written);
+            for (int column = 0; column < Screen::kColumns; ++column)
+                ASSERT_EQ(paints[column].attribute >> 4, after[column].attribute >> 4) << column;
+        }
     }
 }
 
@@ -187,7 +190,7 @@ TEST(BlankColours, UnchangedCellsKeepTheirPaintAndChangedOnesLookRight) {
         blankColours(before, shown);
         Paint paints[Screen::kColumns];
         bool write[Screen::kColumns];
-        blankColours(after, before, shown, paints, write);
+        blankColours(after, before, shown, false, paints, write);
         int lastChange = -100;
         for (int column = 0; column < Screen::kColumns; ++column) {
             SCOPED_TRACE("round " + std::to_string(round) + ", column " + std::to_string(column));
@@ -208,6 +211,84 @@ TEST(BlankColours, UnchangedCellsKeepTheirPaintAndChangedOnesLookRight) {
             ASSERT_EQ(paints[column].attribute >> 4, after[column].attribute >> 4);
             if (after[column].ch != U' ') {
                 ASSERT_EQ(paints[column], (Paint{after[column].attribute, false}));
+            }
+        }
+    }
+}
+
+// A row as tiles make it: runs of a few cells of one look, some of them characters.
+void randomRow(std::mt19937& random, Cell* row) {
+    const std::uint16_t attributes[] = {kWall, kFloor, kFlame, kText, kMedkit};
+    for (int column = 0; column < Screen::kColumns; ++column) {
+        if (column == 0 || random() % 3 == 0) {
+            row[column].attribute = attributes[random() % 5];
+        } else {
+            row[column].attribute = row[column - 1].attribute;
+        }
+        row[column].ch = random() % 4 == 0 ? U'^' : U' ';
+    }
+}
+
+// The cells of `after` that do not look as `before` shows them.
+int changedCells(const Cell* before, const Cell* after) {
+    int changed = 0;
+    for (int column = 0; column < Screen::kColumns; ++column)
+        changed +=
+            after[column].ch != before[column].ch ||
+            (after[column].ch != U' ' && after[column].attribute != before[column].attribute) ||
+            (after[column].attribute >> 4) != (before[column].attribute >> 4);
+    return changed;
+}
+
+TEST(BlankColours, ARowThatScrollsSidewaysIsPaintedAfreshWhereTheTerminalShiftsRows) {
+    // A row of the view (wall, floor, flame, floor, wall, floor, the player, floor, wall) moves
+    // one square left; a square of floor comes in at the view's right edge.
+    Cell before[Screen::kColumns];
+    Cell after[Screen::kColumns];
+    makeRow("       ^           0>        ", "WWWFFFRRRFFFWWWFFFYYYFFFWWW", before);
+    makeRow("    ^           0>           ", "FFFRRRFFFWWWFFFYYYFFFWWWFFF", after);
+    ASSERT_GE(changedCells(before, after), console::kFreshRowCells);
+    Paint shown[Screen::kColumns];
+    blankColours(before, shown);
+    Paint paints[Screen::kColumns];
+    bool write[Screen::kColumns];
+    blankColours(after, before, shown, true, paints, write);
+    // The part that moved has the paints it had, so the terminal can shift it as it stands.
+    for (int column = 0; column < 21; ++column)
+        EXPECT_EQ(paints[column], shown[column + 3]) << column;
+
+    std::mt19937 random(13);
+    for (int round = 0; round < 2000; ++round) {
+        // The view moves sideways by a few columns; new cells come in at its edge.
+        randomRow(random, before);
+        randomRow(random, after);
+        const int by = 1 + static_cast<int>(random() % 6);
+        const int view = 30 + static_cast<int>(random() % 20);
+        for (int column = 0; column + by < view; ++column) after[column] = before[column + by];
+        for (int column = view; column < Screen::kColumns; ++column) after[column] = before[column];
+        blankColours(before, shown);
+        Paint fresh[Screen::kColumns];
+        blankColours(after, fresh);
+        const bool scrolls = changedCells(before, after) >= console::kFreshRowCells;
+        for (const bool rowsShift : {false, true}) {
+            blankColours(after, before, shown, rowsShift, paints, write);
+            for (int column = 0; column < Screen::kColumns; ++column) {
+                SCOPED_TRACE("round " + std::to_string(round) + ", column " +
+                             std::to_string(column) + (rowsShift ? ", rows shift" : ""));
+                ASSERT_EQ(paints[column].attribute >> 4, after[column].attribute >> 4);
+                if (after[column].ch != U' ') {
+                    ASSERT_EQ(paints[column], (Paint{after[column].attribute, false}));
+                }
+                if (rowsShift && scrolls) {
+                    // The paints of a row with nothing shown; only the cells they change are
+                    // handed over.
+                    ASSERT_EQ(paints[column], fresh[column]);
+                    ASSERT_EQ(write[column],
+                              !(after[column] == before[column] && fresh[column] == shown[column]));
+                } else if (!write[column]) {
+                    // Elsewhere a cell that looks as shown keeps its paint.
+                    ASSERT_EQ(paints[column], shown[column]);
+                }
             }
         }
     }

@@ -12,10 +12,16 @@
 //     run; otherwise none: the terminal may give it its own default foreground. A terminal is
 //     told a colour pair's foreground and background together whenever the foreground is a
 //     colour, but only the background when it is the default, so runs of blanks on different
-//     backgrounds (walls beside floor, the dark screen beside the view) cost half the switch.
+//     backgrounds (walls beside floor, the dark screen beside the view) cost half the switch;
+//   - where the terminal can shift the cells of a row (it erases in the current background and
+//     inserts and deletes characters), a row of which many cells change, as when the view
+//     scrolls sideways, is painted afresh: paints that follow from the row's own cells only, so
+//     the part of it that moved keeps the paints it had and ncurses shifts it instead of
+//     rewriting it round the cells that kept paints of the old view.
 // Backgrounds and every visible character keep their attributes, so the picture stays the same.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "console/screen.h"
@@ -32,6 +38,10 @@ struct Paint {
 // Unchanged cells between two changed ones that are written again with them.
 inline constexpr int kBridgedCells = 6;
 
+// Changed cells from which a row is painted afresh where the terminal shifts rows: a move
+// changes at most two squares of three cells in a row, a sideways scroll most of the view's.
+inline constexpr int kFreshRowCells = 8;
+
 namespace blank_detail {
 
 constexpr std::uint16_t kForeground = 0x000F;
@@ -46,23 +56,28 @@ inline bool looksSame(const Cell& a, const Cell& b) {
 }  // namespace blank_detail
 
 // row: the Screen::kColumns cells of one row; shown and painted: what the terminal shows in that
-// row and how each cell was painted, or nullptr when that is not known (every cell is written).
-// out: how to present each cell; write: whether it is handed to the terminal.
-inline void blankColours(const Cell* row, const Cell* shown, const Paint* painted, Paint* out,
-                         bool* write) {
+// row and how each cell was painted, or nullptr when that is not known (every cell is written);
+// rowsShift: the terminal can shift a row's cells. out: how to present each cell; write:
+// whether it is handed to the terminal.
+inline void blankColours(const Cell* row, const Cell* shown, const Paint* painted, bool rowsShift,
+                         Paint* out, bool* write) {
     using blank_detail::kForeground;
     using blank_detail::kRest;
     constexpr int kColumns = Screen::kColumns;
     const bool known = shown != nullptr && painted != nullptr;
     for (int column = 0; column < kColumns; ++column)
         write[column] = !known || !blank_detail::looksSame(row[column], shown[column]);
+    int changed = 0;
     int last = -1;
     for (int column = 0; column < kColumns; ++column) {
         if (!write[column]) continue;
+        ++changed;
         if (last >= 0 && column - last - 1 <= kBridgedCells)
             for (int between = last + 1; between < column; ++between) write[between] = true;
         last = column;
     }
+    const bool fresh = known && rowsShift && changed >= kFreshRowCells;
+    if (fresh) std::fill(write, write + kColumns, true);
     for (int column = 0; column < kColumns; ++column)
         out[column] = write[column] ? Paint{row[column].attribute, false} : painted[column];
     // Each run of written blanks on one background gets one paint.
@@ -99,12 +114,16 @@ inline void blankColours(const Cell* row, const Cell* shown, const Paint* painte
         for (int column = first; column < end; ++column) out[column] = paint;
         first = end;
     }
+    // The terminal is handed only the cells a fresh paint changes.
+    if (fresh)
+        for (int column = 0; column < kColumns; ++column)
+            write[column] = !(row[column] == shown[column] && out[column] == painted[column]);
 }
 
 // A row presented on a terminal that shows nothing known yet.
 inline void blankColours(const Cell* row, Paint* out) {
     bool write[Screen::kColumns];
-    blankColours(row, nullptr, nullptr, out, write);
+    blankColours(row, nullptr, nullptr, false, out, write);
 }
 
 }  // namespace console

@@ -82,6 +82,9 @@ struct Terminal {
     // sends only what changed (blank_colours.h).
     Paint painted[kRows][kColumns];
     bool shownValid = false;
+    // ncurses shifts a row's cells sideways rather than rewriting them (erasing in the current
+    // background the cells it brings in).
+    bool rowsShift = false;
     const Screen* screen = nullptr;  // the model last presented, for redraws
     bool cursorVisible = false;
 
@@ -269,9 +272,10 @@ void draw() {
         Paint paints[kColumns];
         bool write[kColumns];
         if (terminal.shownValid)
-            blankColours(cells, terminal.shown[row], terminal.painted[row], paints, write);
+            blankColours(cells, terminal.shown[row], terminal.painted[row], terminal.rowsShift,
+                         paints, write);
         else
-            blankColours(cells, nullptr, nullptr, paints, write);
+            blankColours(cells, nullptr, nullptr, false, paints, write);
         for (int column = 0; column < kColumns; ++column) {
             if (write[column]) setCell(row, column, cells[column], paints[column]);
             terminal.shown[row][column] = cells[column];
@@ -444,6 +448,7 @@ void open() {
     curs_set(0);
     leaveok(stdscr, TRUE);
     terminal::setUpColours();
+    terminal.rowsShift = tigetflag(const_cast<char*>("bce")) > 0 && has_ic();
     terminal::learnExtendedKeys();
     addRestore("sgr0");
     addRestore("cnorm");
