@@ -1,11 +1,18 @@
-// The file name rules both platforms share.
+// The file name rules both platforms share, and the private folder's bookkeeping of its names.
 #include "system/files.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace sys {
 
 namespace {
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
 
 std::size_t lastSeparator(const std::string& path) {
 #ifdef _WIN32
@@ -67,5 +74,26 @@ std::string shortened(const std::string& path, std::size_t room) {
     }
     return path.substr(0, nameStart) + name;
 }
+
+// What is written into the folder, or expected there from a program run in it, goes with it.
+bool PrivateFolder::keepName(const std::string& name) {
+    if (!made_ || fileCount_ >= kMaxFiles || name.empty() ||
+        name.find_first_of("\\/") != std::string::npos || name.size() + 1 > sizeof files_[0])
+        return false;
+    std::copy(name.begin(), name.end(), files_[fileCount_]);
+    files_[fileCount_][name.size()] = '\0';
+    fileCount_ = fileCount_ + 1;
+    return true;
+}
+
+void PrivateFolder::fullPath(int index, char (&out)[kPathBytes + kNameBytes + 1]) const noexcept {
+    std::size_t at = 0;
+    for (const char* c = folder_; *c != '\0'; ++c) out[at++] = *c;
+    out[at++] = kSeparator;
+    for (const char* c = files_[index]; *c != '\0'; ++c) out[at++] = *c;
+    out[at] = '\0';
+}
+
+bool PrivateFolder::expect(const std::string& name) { return keepName(name); }
 
 }  // namespace sys

@@ -235,24 +235,6 @@ bool PrivateFolder::make(const std::string& prefix, std::string& error) {
     return true;
 }
 
-bool PrivateFolder::keepName(const std::string& name) {
-    if (!made_ || fileCount_ >= kMaxFiles || name.find('/') != std::string::npos ||
-        !copyPath(files_[fileCount_], sizeof files_[0], name))
-        return false;
-    fileCount_ = fileCount_ + 1;
-    return true;
-}
-
-void PrivateFolder::fullPath(int index, char (&out)[kPathBytes + kNameBytes + 1]) const noexcept {
-    std::size_t at = 0;
-    for (const char* c = folder_; *c != '\0'; ++c) out[at++] = *c;
-    out[at++] = '/';
-    for (const char* c = files_[index]; *c != '\0'; ++c) out[at++] = *c;
-    out[at] = '\0';
-}
-
-bool PrivateFolder::expect(const std::string& name) { return keepName(name); }
-
 bool PrivateFolder::write(const std::string& name, std::string_view bytes, std::string& error) {
     if (!keepName(name)) {
         error = "no room for another file";

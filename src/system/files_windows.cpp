@@ -15,6 +15,18 @@ std::string lastError() {
     return "error " + std::to_string(GetLastError());
 }
 
+// Writes every byte, a gigabyte at most a call (WriteFile counts in 32 bits).
+bool writeAll(HANDLE file, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD wrote = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+        if (WriteFile(file, bytes.data() + done, chunk, &wrote, nullptr) == FALSE) return false;
+        done += wrote;
+    }
+    return true;
+}
+
 }  // namespace
 
 FileStamp fileStamp(const std::string& path) {
@@ -66,14 +78,7 @@ bool saveAtomically(const std::string& path, std::string_view bytes, std::string
         error = "its folder " + folderOf(path) + " refuses a new file: " + lastError();
         return false;
     }
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        DWORD wrote = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
-        ok = WriteFile(file, bytes.data() + done, chunk, &wrote, nullptr) != FALSE;
-        done += wrote;
-    }
+    bool ok = writeAll(file, bytes);
     ok = ok && FlushFileBuffers(file) != FALSE;
     CloseHandle(file);
     if (!ok) {
@@ -172,26 +177,6 @@ bool PrivateFolder::make(const std::string& prefix, std::string& error) {
     return false;
 }
 
-bool PrivateFolder::keepName(const std::string& name) {
-    if (!made_ || fileCount_ >= kMaxFiles || name.find_first_of("\\/") != std::string::npos ||
-        name.size() + 1 > sizeof files_[0])
-        return false;
-    std::copy(name.begin(), name.end(), files_[fileCount_]);
-    files_[fileCount_][name.size()] = '\0';
-    fileCount_ = fileCount_ + 1;
-    return true;
-}
-
-void PrivateFolder::fullPath(int index, char (&out)[kPathBytes + kNameBytes + 1]) const noexcept {
-    std::size_t at = 0;
-    for (const char* c = folder_; *c != '\0'; ++c) out[at++] = *c;
-    out[at++] = '\\';
-    for (const char* c = files_[index]; *c != '\0'; ++c) out[at++] = *c;
-    out[at] = '\0';
-}
-
-bool PrivateFolder::expect(const std::string& name) { return keepName(name); }
-
 bool PrivateFolder::write(const std::string& name, std::string_view bytes, std::string& error) {
     if (!keepName(name)) {
         error = "no room for another file";
@@ -207,14 +192,7 @@ bool PrivateFolder::write(const std::string& name, std::string_view bytes, std::
         fileCount_ = fileCount_ - 1;
         return false;
     }
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        DWORD wrote = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
-        ok = WriteFile(handle, bytes.data() + done, chunk, &wrote, nullptr) != FALSE;
-        done += wrote;
-    }
+    bool ok = writeAll(handle, bytes);
     ok = FlushFileBuffers(handle) != FALSE && ok;
     ok = CloseHandle(handle) != FALSE && ok;
     if (!ok) error = "cannot write " + file + ": " + lastError();
