@@ -305,6 +305,6 @@ await browser.close();
 await server.close();
 for (const line of results) console.log(line);
 const failed = results.filter(line => line.startsWith('FAIL')).length;
-console.log(`${names.length - failed} of ${names.length} browser cases passed in ` +
-            `${((Date.now() - started) / 1000).toFixed(1)} s`);
+console.log(`(${names.length} browser cases in ${((Date.now() - started) / 1000).toFixed(1)} s)`);
+console.log(`${names.length - failed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);
