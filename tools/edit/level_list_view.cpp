@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <version>
-#if __cpp_lib_jthread
-#include <thread>
-#define LABYRINTH_EDIT_THREADS 1
-#else
-#define LABYRINTH_EDIT_THREADS 0
-#endif
 #include <optional>
 
+#include "analysis_thread.h"
 #include "console/console.h"
 #include "console/input_events.h"
 #include "console/keys.h"

@@ -1,14 +1,8 @@
 #include "verdict.h"
 
 #include <atomic>
-#include <version>
-#if __cpp_lib_jthread
-#include <thread>
-#define LABYRINTH_EDIT_THREADS 1
-#else
-#define LABYRINTH_EDIT_THREADS 0
-#endif
 
+#include "analysis_thread.h"
 #include "judgement.h"
 #include "level/tile.h"
 #include "text_util.h"
