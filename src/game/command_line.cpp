@@ -22,8 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kUsageExitCode = 2;
-
 constexpr const char* kSynopsis =
     "Usage: labyrinth [DIR]\n"
     "       labyrinth --pack [NAME]\n"

@@ -27,7 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRefused = 2;
 constexpr std::uint32_t kFastestSpeed = 1000;
 
 bool isFolder(const fs::path& path) {
@@ -59,7 +58,7 @@ int listPacks(const fs::path& program, std::ostream& out, std::ostream& err) {
     const fs::path folder = packsFolder(program);
     if (folder.empty()) {
         err << "labyrinth: no packs are installed with this program\n";
-        return kRefused;
+        return kUsageExitCode;
     }
     std::vector<std::string> names;
     std::error_code error;
@@ -106,14 +105,14 @@ std::optional<int> takePlayOptions(std::vector<std::string_view>& arguments,
             if (!hasValue) {
                 if (arguments.size() == 1) return listPacks(program, out, err);
                 err << "labyrinth: --pack needs a pack's name; labyrinth --pack lists them\n";
-                return kRefused;
+                return kUsageExitCode;
             }
             options.pack = std::string(arguments[++i]);
             packGiven = true;
         } else if (argument == "--record" || argument == "--replay") {
             if (!hasValue) {
                 err << "labyrinth: " << argument << " needs a file\n";
-                return kRefused;
+                return kUsageExitCode;
             }
             const std::string file(arguments[++i]);
             if (argument == "--record") {
@@ -123,7 +122,7 @@ std::optional<int> takePlayOptions(std::vector<std::string_view>& arguments,
                 ReplayReading reading = readReplayFile(file);
                 if (!reading.error.empty()) {
                     err << "labyrinth: " << console::printableText(reading.error) << "\n";
-                    return kRefused;
+                    return kUsageExitCode;
                 }
                 options.replaying = true;
                 options.replayFile = file;
@@ -137,7 +136,7 @@ std::optional<int> takePlayOptions(std::vector<std::string_view>& arguments,
                 speed < 1 || speed > kFastestSpeed) {
                 err << "labyrinth: --speed takes a whole number from 1 to " << kFastestSpeed
                     << "\n";
-                return kRefused;
+                return kUsageExitCode;
             }
             options.speed = speed;
             speedGiven = true;
@@ -147,11 +146,11 @@ std::optional<int> takePlayOptions(std::vector<std::string_view>& arguments,
     }
     if (!options.record.empty() && options.replaying) {
         err << "labyrinth: --record and --replay do not go together\n";
-        return kRefused;
+        return kUsageExitCode;
     }
     if (speedGiven && !options.replaying) {
         err << "labyrinth: --speed is for --replay\n";
-        return kRefused;
+        return kUsageExitCode;
     }
     // A replay of a pack plays that pack unless a folder is named.
     if (!packGiven && options.replaying && rest.empty() && !options.replay.pack.empty()) {
@@ -161,13 +160,13 @@ std::optional<int> takePlayOptions(std::vector<std::string_view>& arguments,
     if (packGiven) {
         if (!rest.empty()) {
             err << "labyrinth: a pack or a level folder, not both\n";
-            return kRefused;
+            return kUsageExitCode;
         }
         const fs::path folder = packsFolder(program);
         if (!packName(options.pack) || folder.empty() || !isFolder(folder / options.pack)) {
             err << "labyrinth: no pack named " << console::printableText(options.pack)
                 << "; labyrinth --pack lists them\n";
-            return kRefused;
+            return kUsageExitCode;
         }
         options.packFolder = (folder / options.pack).string();
         rest.push_back(options.packFolder);
@@ -183,7 +182,7 @@ std::optional<int> startPlayOptions(PlayOptions& options, std::ostream& err) {
             err << "labyrinth: " << console::printableText(options.replayFile)
                 << " was made on other levels: "
                 << console::printableText(mismatch) << "\n";
-            return kRefused;
+            return kUsageExitCode;
         }
         console::Playback playback;
         playback.keys = std::move(options.replay.keys);
@@ -202,7 +201,7 @@ std::optional<int> startPlayOptions(PlayOptions& options, std::ostream& err) {
     if (!writer->open(options.record)) {
         err << "labyrinth: cannot write the replay " << console::printableText(options.record)
             << "\n";
-        return kRefused;
+        return kUsageExitCode;
     }
     writer->header(kVersion, options.pack, levelFilesHere());
     console::Recording recording;

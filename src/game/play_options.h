@@ -12,6 +12,9 @@
 
 #include "level/replay.h"
 
+// The exit code of a command line the game refuses.
+inline constexpr int kUsageExitCode = 2;
+
 struct PlayOptions {
     std::string packFolder;  // the folder of --pack NAME, played as a named DIR
     std::string pack;        // NAME

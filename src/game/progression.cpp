@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "game/banners.h"
 #include "game/game.h"
+#include "level/turns.h"
 #include "system/files.h"
 
 void Game::handleKey(int key) {
@@ -40,7 +41,7 @@ namespace {
 // file in LABYRINTH_ENDING_FILE to learn which banner ended it. The game only makes that file
 // new: whatever is at the name already (a file, a link) is left as it is.
 void tellEnding(const char* word) {
-    const char* file = std::getenv("LABYRINTH_ENDING_FILE");
+    const char* file = std::getenv(kEndingFileVariable);
     if (file == nullptr || *file == '\0') return;
     sys::RawFile out;
     if (!out.create(file)) return;

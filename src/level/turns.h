@@ -1,5 +1,5 @@
-// When a turn happens, and which level a password starts: the rules the game plays by and the
-// tools that replay its runs share.
+// When a turn happens, which level a password starts and how a run tells its ending: the rules
+// the game plays by and the tools that replay or play-test its runs share.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,9 @@ inline constexpr int kPasswordLength = 4;      // only the first four characters
 inline constexpr std::uint32_t kLevelScreenMs = 3000;
 inline constexpr std::uint32_t kTurnIntervalMs = 1000;
 inline constexpr int kHighestTurnKey = 100;  // codes above it are not turns
+// The environment variable that names a file for the game to write "won" or "game over" into
+// as it shows its banner, for a program that runs the game without seeing its screen.
+inline constexpr const char* kEndingFileVariable = "LABYRINTH_ENDING_FILE";
 
 // Waits for the next turn: a key of code 100 or less, or 0 when 1000 ms pass without one. Codes
 // above 100 are dropped, and the game holds until a code of 100 or less comes.

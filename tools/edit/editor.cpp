@@ -60,10 +60,6 @@ Editor::Editor(std::string path, Loaded loaded, bool isNew)
     verdict_.update(model_);
 }
 
-void Editor::offerRecovery(const std::string& recoveredText) {
-    offerRecoveries({Recovery{recoveryPath_, recoveredText}});
-}
-
 void Editor::offerRecoveries(std::vector<Recovery> found) {
     offers_ = std::move(found);
     if (!offers_.empty()) prompt_ = Prompt::Restore;

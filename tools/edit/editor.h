@@ -66,8 +66,6 @@ public:
     bool crlf() const { return crlf_; }
     // This editor's recovery file beside the level.
     const std::string& recoveryPath() const { return recoveryPath_; }
-    // Offers the recovery file found on opening; call before the first key.
-    void offerRecovery(const std::string& recoveredText);
     // Offers each of the recovery files found on opening in turn (findRecoveries).
     void offerRecoveries(std::vector<Recovery> found);
 

@@ -39,10 +39,7 @@ const char* paletteName(std::int32_t type) {
     return type == SecretWall ? "secret" : tileName(type);
 }
 
-// Text at a place, cut to at most `width` bytes (each byte is at most one cell), so that nothing
-// wraps; on the last row it stops short of the last cell, which the Windows console answers by
-// scrolling the whole screen up a row. Control characters reach the screen model as characters
-// and are shown as stand-ins.
+// Text at a place, at most `width` cells and never moving the screen (screen_text.h).
 void text(int column, int row, std::uint16_t attribute, std::string_view s, int width) {
     rowText(column, row, attribute, s, width);
 }

@@ -34,7 +34,7 @@ constexpr std::uint16_t kError = 12;
 constexpr std::uint16_t kGood = 10;
 constexpr std::uint16_t kWarning = 14;
 
-// On the last row it stops short of the last cell: the Windows console scrolls when it is written.
+// Text at a place, to the row's end at most and never moving the screen (screen_text.h).
 void text(int column, int row, std::uint16_t attribute, std::string_view s) {
     rowText(column, row, attribute, s, console::kColumns);
 }

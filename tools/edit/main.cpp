@@ -12,6 +12,7 @@
 #include "console/printable_text.h"
 #include "editor.h"
 #include "labyrinth_version.h"
+#include "level/turns.h"
 #include "level_list_view.h"
 #include "plan.h"
 #include "play_ending.h"
@@ -40,6 +41,8 @@ constexpr const char* kGameName = "labyrinth.exe";
 #else
 constexpr const char* kGameName = "labyrinth";
 #endif
+// What the play-test's game writes its ending into, in the play-test's folder.
+constexpr const char* kEndingName = "ending";
 
 using edit::Read;
 using edit::readFile;
@@ -55,6 +58,22 @@ std::string gamePath() {
 // in this console, and removes the folder. The game learns no new option: a start square or a
 // first level of the author's choosing is already in the levels given. A signal that ends the
 // editor meanwhile ends the game and removes the folder too (recovery.h).
+// The levels as level1.txt, level2.txt, ... and a list of them, into the folder; and the name
+// the game leaves its ending under, so that it goes with the folder.
+bool writeLevels(sys::PrivateFolder& folder, const std::vector<std::string>& levelTexts,
+                 std::string& why) {
+    std::string list = std::to_string(levelTexts.size()) + "\n";
+    for (std::size_t i = 0; i < levelTexts.size(); ++i) {
+        const std::string name = "level" + std::to_string(i + 1) + ".txt";
+        list += name + "\n";
+        if (!folder.write(name, levelTexts[i], why)) return false;
+    }
+    if (!folder.write("initialator.txt", list, why)) return false;
+    if (folder.expect(kEndingName)) return true;
+    why = "no room for the game's ending";
+    return false;
+}
+
 std::string playLevels(const std::vector<std::string>& levelTexts) {
     std::error_code error;
     const std::string game = gamePath();
@@ -64,27 +83,16 @@ std::string playLevels(const std::vector<std::string>& levelTexts) {
     std::string why;
     if (!folder.make("labyrinth-edit-", why)) return "play-test: " + why;
     edit::armPlayFolder(&folder);
-    std::string list = std::to_string(levelTexts.size()) + "\n";
-    bool written = true;
-    for (std::size_t i = 0; written && i < levelTexts.size(); ++i) {
-        const std::string name = "level" + std::to_string(i + 1) + ".txt";
-        list += name + "\n";
-        written = folder.write(name, levelTexts[i], why);
-    }
-    written = written && folder.write("initialator.txt", list, why);
+    const bool written = writeLevels(folder, levelTexts, why);
     int code = 0;
-    const std::string endingFile = (fs::path(folder.path()) / "ending").string();
-    if (written && !folder.expect("ending")) {
-        written = false;
-        why = "no room for the game's ending";
-    }
-    if (written) {
-        sys::setEnvironment(edit::kEndingVariable, endingFile);
-        code = console::runInConsole(game, {}, folder.path(), why);
-        sys::setEnvironment(edit::kEndingVariable, "");
-    }
     std::string ending;
-    if (written) readFile(endingFile, ending);
+    if (written) {
+        const std::string endingFile = (fs::path(folder.path()) / kEndingName).string();
+        sys::setEnvironment(kEndingFileVariable, endingFile);
+        code = console::runInConsole(game, {}, folder.path(), why);
+        sys::setEnvironment(kEndingFileVariable, "");
+        readFile(endingFile, ending);
+    }
     edit::armPlayFolder(nullptr);
     if (!written) return "play-test: the level was not written for the game: " + why;
     if (!why.empty()) return "play-test: " + why;

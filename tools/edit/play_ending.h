@@ -1,13 +1,10 @@
 // How a play-test ended, said in words: the game's exit code alone does not tell the two banners
-// apart, so the game leaves a word in the file the play-test names (LABYRINTH_ENDING_FILE).
+// apart, so the game leaves a word in the file the play-test names (level/turns.h).
 #pragma once
 
 #include <string>
 
 namespace edit {
-
-// The environment variable naming that file, for the game the play-test runs.
-inline constexpr const char* kEndingVariable = "LABYRINTH_ENDING_FILE";
 
 // code: the game's exit code; ending: what the game wrote to the file (empty when nothing).
 inline std::string playTestEnding(int code, const std::string& ending) {

@@ -284,7 +284,7 @@ TEST_F(EditorTest, ARecoveryFileAfterAHangUpIsOfferedBack) {
         << "the level itself stays";
 
     Editor next("level.txt", edit::readLevel(readAll(dir.path() / "level.txt")), false);
-    next.offerRecovery(recovery);
+    next.offerRecoveries({{recoveryFile, recovery}});
     next.draw();
     EXPECT_TRUE(onScreen("Restore it?")) << screenDump();
     press(next, {'y'});
