@@ -143,6 +143,10 @@ TEST(BlankColours, APresentWritesOnlyWhatChangedWhateverTheRowHoldsBeyond) {
         {"onto a secret wall", "    0>", "   YYY", "       0>", "FFFFFFWWW", "4 5 6 7 8 "},
         {"the hit-point line", "         HP: 100", "         YYYYYYY", "         HP: 95 ",
          "         YYYYYYY", "13 14 15 "},
+        // Six unchanged cells between two changes are sent with them, seven are skipped.
+        {"six cells bridged", "0123456789", "YYYYYYYYYY", "X123456X89", "YYYYYYYYYY",
+         "0 1 2 3 4 5 6 7 "},
+        {"seven cells skipped", "0123456789", "YYYYYYYYYY", "X1234567X9", "YYYYYYYYYY", "0 8 "},
     };
     // Where the terminal shifts rows a turn like these still leaves the rest of the row alone.
     for (const bool rowsShift : {false, true}) {

@@ -18,7 +18,7 @@ if(NOT clean EQUAL 0)
   message(FATAL_ERROR "the sources as they are fail the layer check:\n${clean_text}")
 endif()
 
-# Each case: the file that gets the include, and the include.
+# Each case: the file that gets the include, and the include (quoted unless written in <>).
 set(cases
   "src/level/tile.h|game/game.h"
   "src/console/screen.h|level/level.h"
@@ -28,6 +28,11 @@ set(cases
   "src/game/game.h|tools/check/check.h"
   "tools/check/check.h|game/game.h"
   "tools/check/report.h|editor.h"
+  "tools/check/check.h|edit/editor.h"
+  "tools/check/report.h|../edit/model.h"
+  "src/level/level.h|../game/game.h"
+  "src/level/tile.h|<game/game.h>"
+  "tools/check/check.h|<edit/editor.h>"
 )
 set(index 0)
 foreach(entry IN LISTS cases)
@@ -37,13 +42,19 @@ foreach(entry IN LISTS cases)
   math(EXPR index "${index} + 1")
   set(copy ${WORK_DIR}/case${index})
   file(COPY ${SOURCE_DIR}/src ${SOURCE_DIR}/tools DESTINATION ${copy})
-  file(APPEND ${copy}/${file} "\n#include \"${include}\"\n")
+  if(include MATCHES "^<")
+    set(written "${include}")
+  else()
+    set(written "\"${include}\"")
+  endif()
+  file(APPEND ${copy}/${file} "\n#include ${written}\n")
   run_check(${copy} planted)
   if(planted EQUAL 0)
-    message(FATAL_ERROR "#include \"${include}\" in ${file} passed the layer check")
+    message(FATAL_ERROR "#include ${written} in ${file} passed the layer check")
   endif()
-  if(NOT planted_text MATCHES "${file}: includes \"${include}\"")
-    message(FATAL_ERROR "the layer check did not name ${file} and \"${include}\":\n${planted_text}")
+  string(REPLACE "." "\\." pattern "${file}: includes ${written}")
+  if(NOT planted_text MATCHES "${pattern}")
+    message(FATAL_ERROR "the layer check did not name ${file} and ${written}:\n${planted_text}")
   endif()
 endforeach()
 file(REMOVE_RECURSE ${WORK_DIR})
