@@ -213,8 +213,10 @@ protected:
         fs::create_directories(folder);
         for (int i = 1; i <= 3; ++i) {
             const std::string name = "level" + std::to_string(i) + ".txt";
+            // Level 1 starts on a flame.
             std::ofstream(folder / name, std::ios::binary)
-                << levelFile(4, 1, "0040", 1, 0, "Tiny " + std::to_string(i));
+                << (i == 1 ? levelFile(4, 1, "2400", 0, 0, "Tiny 1")
+                           : levelFile(4, 1, "0040", 1, 0, "Tiny " + std::to_string(i)));
         }
         std::ofstream(folder / kLevelListFile, std::ios::binary)
             << levelList({"level1.txt", "level2.txt", "level3.txt"});
@@ -271,11 +273,12 @@ TEST_F(TinyLevels, TheCheckerReportsEachLevelAndWhereTheRunBegan) {
     } cases[] = {
         {"",
          1,
-         // A timed turn at 4000 first; each later level is loaded on the turn before it.
+         // A timed turn at 4000 first, burning 5; each later level is loaded on the turn
+         // before it; 5000 ms after the start, level 2's turn rests a point back.
          {{4370, 'M'}, {8055, 'M'}, {11999, 'M'}},
-         "level 1: finished, 100 hp at the exit, 2 turns, 4.3 s\n"
-         "level 2: finished, 100 hp at the exit, 1 turn, 3.6 s\n"
-         "level 3: finished, 100 hp at the exit, 1 turn, 3.9 s\n"
+         "level 1: finished, 95 hp at the exit, 2 turns, 4.3 s\n"
+         "level 2: finished, 96 hp at the exit, 1 turn, 3.6 s\n"
+         "level 3: finished, 96 hp at the exit, 1 turn, 3.9 s\n"
          "outcome: YOU WIN, started at level 1\n"},
         {"opal",
          2,
