@@ -55,19 +55,24 @@ protected:
         std::ofstream(file, std::ios::binary) << content;
     }
 
-    // prepareStart with the given arguments; out and err keep what it printed.
+    // prepareStart with the given arguments; out and err keep what it printed, folder the
+    // folder it chose. The working directory never moves.
     std::optional<int> prepare(std::vector<std::string_view> arguments) {
         out.str("");
         err.str("");
-        return prepareStart(arguments, program, out, err);
+        folder = "unset";
+        const std::optional<int> code = prepareStart(arguments, program, out, err, folder);
+        EXPECT_EQ(fs::current_path(), here);
+        return code;
     }
 
-    // Starts the game where the working directory now is and gives the first level's caption,
-    // or the screen's second row when start-up ended the process.
+    // Starts the game on the folder prepare chose and gives the first level's caption, or the
+    // screen's second row when start-up ended the process.
     std::string startGame() {
         testconsole::key(keys::kEnter);
         std::unique_ptr<Game> game;
-        const int code = runUntilEnd([&] { game = std::make_unique<Game>(); });
+        const int code = runUntilEnd([&] { game = std::make_unique<Game>(folder); });
+        EXPECT_EQ(fs::current_path(), here);
         if (code != -2) return "exit " + std::to_string(code) + ": " + row(1);
         return game->currentCaption();
     }
@@ -76,6 +81,7 @@ protected:
     fs::path here;
     fs::path program;
     fs::path installed;
+    fs::path folder;
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -105,18 +111,18 @@ TEST_F(CommandLine, WithoutAnArgumentTheCurrentFolderWinsWhenItHoldsTheList) {
     writeLevels(here, "Here");
     EXPECT_EQ(defaultLevelFolder(program).source, LevelFolder::Source::WorkingFolder);
     EXPECT_EQ(prepare({}), std::nullopt);
-    EXPECT_EQ(fs::current_path(), here);
+    EXPECT_EQ(folder, fs::path());  // the working directory
     EXPECT_EQ(out.str() + err.str(), "");
     EXPECT_EQ(startGame(), "Here 1");
 }
 
 TEST_F(CommandLine, WithoutAnArgumentOrAListHereTheInstalledLevelsArePlayed) {
     install();
-    const LevelFolder folder = defaultLevelFolder(program);
-    EXPECT_EQ(folder.source, LevelFolder::Source::Installation);
-    EXPECT_TRUE(fs::equivalent(folder.path, installed));
+    const LevelFolder found = defaultLevelFolder(program);
+    EXPECT_EQ(found.source, LevelFolder::Source::Installation);
+    EXPECT_TRUE(fs::equivalent(found.path, installed));
     EXPECT_EQ(prepare({}), std::nullopt);
-    EXPECT_TRUE(fs::equivalent(fs::current_path(), installed));
+    EXPECT_TRUE(fs::equivalent(folder, installed));
     EXPECT_EQ(out.str() + err.str(), "");
     EXPECT_EQ(startGame(), "Installed 1");
 }
@@ -129,8 +135,9 @@ TEST_F(CommandLine, WithoutAListOrAnInstallationTheGameStaysAndSaysTheFileDidNot
         EXPECT_EQ(defaultLevelFolder(who).source, LevelFolder::Source::WorkingFolder);
         out.str("");
         err.str("");
-        EXPECT_EQ(prepareStart({}, who, out, err), std::nullopt);
+        EXPECT_EQ(prepareStart({}, who, out, err, folder), std::nullopt);
         EXPECT_EQ(fs::current_path(), here);
+        EXPECT_EQ(folder, fs::path());
         EXPECT_EQ(out.str() + err.str(), "");
         testconsole::later(' ');  // the pause
         EXPECT_EQ(startGame(), "exit 1: File didn't open");
@@ -143,10 +150,9 @@ TEST_F(CommandLine, ANamedFolderIsPlayedBeforeTheCurrentOneAndTheInstallation) {
     writeLevels(here / "play", "Named");
     for (const std::string& name :
          {(here / "play").string(), std::string("play"), std::string("play/")}) {
-        fs::current_path(here);
         testconsole::reset();
         EXPECT_EQ(prepare({name}), std::nullopt) << name;
-        EXPECT_TRUE(fs::equivalent(fs::current_path(), here / "play")) << name;
+        EXPECT_TRUE(fs::equivalent(folder, here / "play")) << name;
         EXPECT_EQ(out.str() + err.str(), "") << name;
         EXPECT_EQ(startGame(), "Named 1") << name;
     }

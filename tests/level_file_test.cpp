@@ -71,7 +71,7 @@ TEST_F(LevelFile, LoadingWritesOneNewlinePerRow) {
 TEST_F(LevelFile, AFileThatDoesNotOpenGivesAnEmptyLevelAfterAPause) {
     ScratchDir dir;
     testconsole::later(' ');
-    const Caption caption = level.load("missing.txt", player);
+    const Caption caption = level.load({}, "missing.txt", player);
     EXPECT_EQ(row(1), "File didn't open");
     EXPECT_EQ(row(2), "Press any key to continue . . .");
     EXPECT_EQ(testconsole::pending(), 0u);
@@ -90,7 +90,7 @@ TEST_F(LevelFile, AFileThatDoesNotOpenGivesAnEmptyLevelAfterAPause) {
 TEST_F(LevelFile, ReadsAFileByNameWithCrLfLikeLf) {
     ScratchDir dir;
     dir.write("crlf.txt", "3\r\n2\r\n101010\r\n1 1\r\nWindows made\r\n");
-    const Caption caption = level.load("crlf.txt", player);
+    const Caption caption = level.load({}, "crlf.txt", player);
     EXPECT_STREQ(caption.text, "Windows made");
     EXPECT_TRUE(level.isSolid(1, 1));
     EXPECT_EQ(player.x, 1);

@@ -47,20 +47,21 @@ protected:
         std::ofstream(folder / kLevelListFile) << list;
     }
 
-    // The options taken, then the folder entered: the exit code, or -1 when the game would start.
+    // The options taken, then the folder chosen: the exit code, or -1 when the game would start.
     int start(std::vector<std::string_view> arguments) {
         out.str("");
         err.str("");
+        folder.clear();
         std::optional<int> code = takePlayOptions(arguments, program, options, out, err);
-        if (!code) code = prepareStart(arguments, program, out, err);
-        if (!code) code = startPlayOptions(options, err);
+        if (!code) code = prepareStart(arguments, program, out, err, folder);
+        if (!code) code = startPlayOptions(options, folder, err);
         return code ? *code : -1;
     }
 
     std::string firstCaption() {
         testconsole::key(13);
         std::unique_ptr<Game> game;
-        const int code = runUntilEnd([&] { game = std::make_unique<Game>(); });
+        const int code = runUntilEnd([&] { game = std::make_unique<Game>(folder); });
         return code == -2 ? game->currentCaption() : "exit " + std::to_string(code);
     }
 
@@ -68,6 +69,7 @@ protected:
     fs::path program;
     fs::path packs;
     PlayOptions options;
+    fs::path folder;
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -84,7 +86,8 @@ TEST_F(PlayOptionsTest, PackAloneListsThePacksWithTheirLevelCountsAndFolder) {
 TEST_F(PlayOptionsTest, PackNamePlaysThatPackFromAnyFolder) {
     EXPECT_EQ(start({"--pack", "tiny"}), -1) << err.str();
     EXPECT_EQ(firstCaption(), "Tiny 1");
-    EXPECT_TRUE(fs::equivalent(fs::current_path(), packs / "tiny"));
+    EXPECT_TRUE(fs::equivalent(folder, packs / "tiny"));
+    EXPECT_TRUE(fs::equivalent(fs::current_path(), dir.path()));
 }
 
 TEST_F(PlayOptionsTest, RefusedCallsSayWhyAndGiveTwo) {
@@ -120,8 +123,8 @@ TEST_F(PlayOptionsTest, ARecordingNamesThePackAndItsFilesAndItsReplayRefusesOthe
     testconsole::key(13);
     for (int i = 0; i < 9; ++i) testconsole::key('M');  // three steps to each exit
     testconsole::later(' ');                            // for the banner's pause
-    EXPECT_EQ(runUntilEnd([] {
-                  Game game;
+    EXPECT_EQ(runUntilEnd([&] {
+                  Game game(folder);
                   runTurnLoop(game);
               }),
               0);
@@ -141,7 +144,7 @@ TEST_F(PlayOptionsTest, ARecordingNamesThePackAndItsFilesAndItsReplayRefusesOthe
     // The replay plays its pack unless told otherwise; on another pack it names what differs.
     options = PlayOptions{};
     EXPECT_EQ(start({"--replay", name}), -1) << err.str();
-    EXPECT_TRUE(fs::equivalent(fs::current_path(), packs / "tiny"));
+    EXPECT_TRUE(fs::equivalent(folder, packs / "tiny"));
     console::resetConsole();
     options = PlayOptions{};
     EXPECT_EQ(start({"--replay", name, "--pack", "duo"}), 2);

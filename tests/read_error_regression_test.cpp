@@ -75,7 +75,7 @@ TEST(ReadError, OnlyRegularFilesOpenAsLevels) {
         Level level;
         Player player;
         testconsole::later(' ');
-        const Caption caption = level.load(name, player);
+        const Caption caption = level.load({}, name, player);
         EXPECT_EQ(row(1), "File didn't open") << name;
         EXPECT_EQ(testconsole::pending(), 0u) << name;
         EXPECT_FALSE(level.hasCells()) << name;

@@ -49,15 +49,25 @@ void showCursor(bool visible) {
     hConsole.presented = ~std::uint64_t{0};
 }
 
+// A key on the keyboard stops a shown playback.
+[[noreturn]] void playbackStopped() {
+    backend::dropWaitingKeys();
+    if (hConsole.playback.onStopped) hConsole.playback.onStopped();
+    exitProcess(0);
+}
+
 // Real time for a stretch of the recorded run; a key on the keyboard stops the playback.
 void playbackWait(std::uint32_t milliseconds) {
     const Playback& playback = hConsole.playback;
     if (!playback.shown) return;
     present();
-    if (!backend::waitForKey(milliseconds / playback.speed)) return;
-    backend::dropWaitingKeys();
-    if (playback.onStopped) playback.onStopped();
-    exitProcess(0);
+    if (backend::waitForKey(milliseconds / playback.speed)) playbackStopped();
+}
+
+// Before every recorded key, whether it waits or not: a run with a million keys on one tick is
+// still stopped by the next key on the keyboard.
+void playbackLook() {
+    if (hConsole.playback.shown) playbackWait(0);
 }
 
 // The run was cut off here (a signal ended it after its last key). Shown, its last screen stays
@@ -72,8 +82,15 @@ void playbackWait(std::uint32_t milliseconds) {
     exitProcess(0);
 }
 
-// The game's clock moves to a recorded key's tick; a key recorded earlier than the clock (a
-// hand-made file) comes at once.
+// The game reads a key the recording gives a tick its clock has passed: no run of the game read
+// it there.
+[[noreturn]] void playbackRefused(std::size_t index) {
+    const std::uint32_t tick = hConsole.playback.keys[index].tick;
+    if (hConsole.playback.onRefused) hConsole.playback.onRefused(index, tick, hConsole.clock);
+    exitProcess(kRefusedPlaybackExitCode);
+}
+
+// The game's clock moves on to a recorded key's tick, as the game waited for it.
 void playbackReach(std::uint32_t tick) {
     if (tick <= hConsole.clock) return;
     playbackWait(tick - hConsole.clock);
@@ -174,6 +191,7 @@ bool waitForKey(std::uint32_t milliseconds) {
         case Console::Source::Playback:
             break;
     }
+    playbackLook();
     const std::vector<TimedKey>& keys = hConsole.playback.keys;
     if (hConsole.nextKey >= keys.size()) playbackCutOff();
     const std::uint32_t tick = keys[hConsole.nextKey].tick;
@@ -208,11 +226,16 @@ int readKey() {
         case Console::Source::Playback:
             break;
     }
+    playbackLook();
     if (hConsole.nextKey >= hConsole.playback.keys.size()) playbackCutOff();
-    const TimedKey key = hConsole.playback.keys[hConsole.nextKey++];
+    const TimedKey key = hConsole.playback.keys[hConsole.nextKey];
+    if (key.tick < hConsole.clock) playbackRefused(hConsole.nextKey);
+    ++hConsole.nextKey;
     playbackReach(key.tick);
     return key.code;
 }
+
+std::size_t playbackKeysRead() { return hConsole.nextKey; }
 
 MouseEvent readMouse() {
     return backend::readMouse();

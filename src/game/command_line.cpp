@@ -103,8 +103,8 @@ std::string help(const fs::path& program) {
     return text;
 }
 
-// Changes into a folder the player named; false, with a one-line message, when that cannot be.
-bool enterNamedFolder(std::string_view name, std::ostream& err) {
+// A folder the player named; false, with a one-line message, when it is none the game can play.
+bool namedFolder(std::string_view name, std::ostream& err) {
     const fs::path folder{std::string(name)};
     std::error_code error;
     const fs::file_status status = fs::status(folder, error);
@@ -121,30 +121,23 @@ bool enterNamedFolder(std::string_view name, std::ostream& err) {
         err << "labyrinth: not a folder: " << shown(name) << "\n";
         return false;
     }
-    fs::current_path(folder, error);
-    if (error) {
-        err << "labyrinth: cannot enter " << shown(name) << ": " << error.message() << "\n";
-        return false;
-    }
     return true;
 }
 
 }  // namespace
 
 std::optional<int> prepareStart(const std::vector<std::string_view>& arguments,
-                                const fs::path& program, std::ostream& out, std::ostream& err) {
+                                const fs::path& program, std::ostream& out, std::ostream& err,
+                                fs::path& folder) {
     if (arguments.size() > 1) {
         err << "labyrinth: one level folder at most\n" << kSynopsis;
         return kUsageExitCode;
     }
     if (arguments.empty()) {
-        const LevelFolder folder = defaultLevelFolder(program);
-        if (folder.source == LevelFolder::Source::Installation) {
-            // A folder that cannot be entered leaves the game where it was, where the level
-            // list then does not open, as for any missing list.
-            std::error_code ignored;
-            fs::current_path(folder.path, ignored);
-        }
+        // The installed levels, or the current folder: where the level list then does not open
+        // when it holds none, as for any missing list.
+        const LevelFolder found = defaultLevelFolder(program);
+        folder = found.source == LevelFolder::Source::Installation ? found.path : fs::path();
         return std::nullopt;
     }
     const std::string_view argument = arguments.front();
@@ -160,7 +153,8 @@ std::optional<int> prepareStart(const std::vector<std::string_view>& arguments,
         err << "labyrinth: unknown option " << shown(argument) << "\n" << kSynopsis;
         return kUsageExitCode;
     }
-    if (!enterNamedFolder(argument, err)) return kUsageExitCode;
+    if (!namedFolder(argument, err)) return kUsageExitCode;
+    folder = fs::path(std::string(argument));
     return std::nullopt;
 }
 
@@ -168,12 +162,13 @@ int runFromCommandLine(int argc, char** argv) {
     std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const fs::path program = sys::programPath();
     PlayOptions options;
+    fs::path folder;
     std::optional<int> code = takePlayOptions(arguments, program, options, std::cout, std::cerr);
-    if (!code) code = prepareStart(arguments, program, std::cout, std::cerr);
-    if (!code) code = startPlayOptions(options, std::cerr);
+    if (!code) code = prepareStart(arguments, program, std::cout, std::cerr, folder);
+    if (!code) code = startPlayOptions(options, folder, std::cerr);
     if (code) {
         std::cout.flush();
         return *code;
     }
-    run();
+    run(folder);
 }

@@ -1,25 +1,23 @@
-// Start-up and the level screens.
+// Start-up, and what the game does when the level list stops it.
 #include "game/game.h"
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "console/console.h"
-#include "system/input_file.h"
 
 namespace {
 
-void copyCaption(char* buffer, const Caption& from) {
-    std::memcpy(buffer, from.text, sizeof from.text);
-    buffer[kCaptionBufferSize - 1] = '\0';
-}
-
-std::string workingDirectory() {
+// The folder as the player finds it: whole, from the root.
+std::string folderName(const std::filesystem::path& folder) {
     std::error_code error;
-    const std::filesystem::path here = std::filesystem::current_path(error);
-    return error ? std::string("the working directory") : here.string();
+    if (folder.empty()) {
+        const std::filesystem::path here = std::filesystem::current_path(error);
+        return error ? std::string("the working directory") : here.string();
+    }
+    const std::filesystem::path whole = std::filesystem::canonical(folder, error);
+    return error ? std::filesystem::absolute(folder, error).string() : whole.string();
 }
 
 [[noreturn]] void failStartUp(const char* message, const std::string& note) {
@@ -31,65 +29,23 @@ std::string workingDirectory() {
 
 }  // namespace
 
-Game::Game() : caption(new char[kCaptionBufferSize]()) {
-    readLevelList();
-    console::setTextAttribute(kTextAttribute);
-    console::clearScreen();
-    console::write("Enter password, or hit enter to start a new game: ");
-    currentLevel = chooseStartLevel();
-    copyCaption(caption.get(), levels[currentLevel].load(levelFiles[currentLevel].text, player));
-    showLevelScreen(true);
-}
-
-void Game::readLevelList() {
-    sys::InputFile file(kLevelListFile);
-    if (!file.isOpen()) {
-        failStartUp(kFileDidNotOpen, std::string("labyrinth: cannot open ") + kLevelListFile +
-                                         " in " + workingDirectory());
+Game::Game(std::filesystem::path folder) : Run(std::move(folder)) {
+    switch (start()) {
+        case RunStart::Started:
+            return;
+        case RunStart::ListDidNotOpen:
+            failStartUp(kFileDidNotOpen, std::string("labyrinth: cannot open ") + kLevelListFile +
+                                             " in " + folderName(levelFolder()));
+        case RunStart::NoLevels:
+            failStartUp(kNoLevelsMessage,
+                        std::string("labyrinth: ") + kLevelListFile + " in " +
+                            folderName(levelFolder()) +
+                            " names no levels: its first line must be the number of levels");
     }
-    TextReader reader(file.stream());
-    LevelList list = ::readLevelList(reader);
-    levelCount = list.count;
-    if (levelCount <= 0) {
-        failStartUp(kNoLevelsMessage,
-                    std::string("labyrinth: ") + kLevelListFile + " in " + workingDirectory() +
-                        " names no levels: its first line must be the number of levels");
-    }
-    levels.reset(new Level[levelCount]);
-    levelFiles = std::move(list.names);
-    passwords.reset(new Password[levelCount]);
-    for (int32_t i = 1; i < levelCount && i < kLevelsWithPasswords; ++i)
-        std::memcpy(passwords[i].text, kLevelPasswords[i], kPasswordLength + 1);
 }
 
-int32_t Game::chooseStartLevel() {
-    char line[kPasswordFieldSize];
-    console::readLine(line, kPasswordFieldSize);
-    return passwordStart(line, levelCount);
-}
-
-void Game::showLevelScreen(bool fresh) {
-    console::clearScreen();
-    console::setTextAttribute(kTextAttribute);
-    console::write("\n\n\n\n\n\n\n\n                      ");
-    if (fresh) {
-        console::write("          \n\n                             Level ");
-        console::writeNumber(currentLevel + 1);
-        console::write("\n\n       ");
-        console::write(caption.get());
-    } else {
-        console::write("Way to go!\n\n                 Password: ");
-        console::write(passwords[currentLevel].text);
-        console::write("\n\n                             Level ");
-        console::writeNumber(currentLevel + 1);
-        console::write("\n\n       ");
-        console::write(caption.get());
-    }
-    console::sleep(kLevelScreenMs);
-}
-
-void run() {
+void run(const std::filesystem::path& folder) {
     console::open();
-    Game game;
+    Game game(folder);
     runTurnLoop(game);
 }

@@ -12,6 +12,7 @@
 #include "labyrinth_version.h"
 #include "level/level_folder.h"
 #include "level/level_list.h"
+#include "level/replay_refusal.h"
 #include "level/text_reader.h"
 #include "system/input_file.h"
 
@@ -175,9 +176,10 @@ std::optional<int> takePlayOptions(std::vector<std::string_view>& arguments,
     return std::nullopt;
 }
 
-std::optional<int> startPlayOptions(PlayOptions& options, std::ostream& err) {
+std::optional<int> startPlayOptions(PlayOptions& options, const fs::path& folder,
+                                    std::ostream& err) {
     if (options.replaying) {
-        const std::string mismatch = replayMismatch(options.replay.files, levelFilesHere());
+        const std::string mismatch = replayMismatch(options.replay.files, levelFilesHere(folder));
         if (!mismatch.empty()) {
             err << "labyrinth: " << console::printableText(options.replayFile)
                 << " was made on other levels: "
@@ -193,6 +195,12 @@ std::optional<int> startPlayOptions(PlayOptions& options, std::ostream& err) {
                 "its last key");
         };
         playback.onStopped = [] { console::setExitNote("labyrinth: replay stopped"); };
+        playback.onRefused = [file = console::printableText(options.replayFile),
+                              lines = std::move(options.replay.keyLines)](
+                                 std::size_t key, std::uint32_t tick, std::uint32_t clock) {
+            console::setExitNote("labyrinth: " + file + ": " +
+                                 refusedKeyReason(lines, key, tick, clock));
+        };
         console::startPlayback(std::move(playback));
         return std::nullopt;
     }
@@ -203,7 +211,7 @@ std::optional<int> startPlayOptions(PlayOptions& options, std::ostream& err) {
             << "\n";
         return kUsageExitCode;
     }
-    writer->header(kVersion, options.pack, levelFilesHere());
+    writer->header(kVersion, options.pack, levelFilesHere(folder));
     console::Recording recording;
     recording.onKey = [writer](const console::TimedKey& key) { writer->key(key); };
     recording.onEnd = [writer](std::uint32_t tick, int code) { writer->end(tick, code); };

@@ -35,6 +35,8 @@ std::optional<int> takePlayOptions(std::vector<std::string_view>& arguments,
                                    const std::filesystem::path& program, PlayOptions& options,
                                    std::ostream& out, std::ostream& err);
 
-// Once the game stands in its level folder: starts the recording, or checks that the replay was
-// made on these levels and starts playing it back. A result is an exit code (2) with a message.
-std::optional<int> startPlayOptions(PlayOptions& options, std::ostream& err);
+// Once the game knows its level folder (empty: the working directory): starts the recording, or
+// checks that the replay was made on these levels and starts playing it back. A result is an
+// exit code (2) with a message.
+std::optional<int> startPlayOptions(PlayOptions& options, const std::filesystem::path& folder,
+                                    std::ostream& err);

@@ -1,38 +1,22 @@
-// A turn's outcome: the next level, or one of the two endings.
-#include <algorithm>
+// A turn's outcome for the game: the run goes on, or one of its endings ends the process.
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 
 #include "console/console.h"
-#include "game/banners.h"
 #include "game/game.h"
 #include "level/turns.h"
 #include "system/files.h"
 
 void Game::handleKey(int key) {
-    if (key == console::keys::kUp || key == console::keys::kLeft || key == console::keys::kRight || key == console::keys::kDown) player.move(key);
-    switch (levels[currentLevel].update()) {
-        case LevelStatus::Playing:
-            break;
-        case LevelStatus::Completed:
-            if (!nextLevel()) showVictory();
-            break;
-        case LevelStatus::Dead:
+    switch (turn(key)) {
+        case RunStep::Playing:
+        case RunStep::NextLevel:
+            return;
+        case RunStep::GameOver:
             showGameOver();
+        case RunStep::Victory:
+            showVictory();
     }
-}
-
-bool Game::nextLevel() {
-    ++currentLevel;
-    if (currentLevel >= levelCount) return false;
-    const Caption next = levels[currentLevel].load(levelFiles[currentLevel].text, player);
-    // Nothing reads a completed level again: only the current level holds its grid.
-    levels[currentLevel - 1].unload();
-    std::copy(std::begin(next.text), std::end(next.text), caption.get());
-    caption[kCaptionBufferSize - 1] = '\0';
-    showLevelScreen(false);
-    return true;
 }
 
 namespace {
@@ -50,25 +34,15 @@ void tellEnding(const char* word) {
     out.finish();
 }
 
-// Both banners are written in the attribute the last turn left: the hit-point line's yellow.
-[[noreturn]] void showBanner(const char* const* lines, int count) {
-    console::clearScreen();
-    for (int i = 0; i + 1 < count; ++i) {
-        console::write(lines[i]);
-        console::newline();
-    }
-    console::write(lines[count - 1]);
-    console::pause();
-    console::exitProcess(0);
-}
-
 }  // namespace
 
 void Game::showGameOver() {
     tellEnding("game over");
-    showBanner(kGameOverBanner, kGameOverLines);
+    showEnding(RunStep::GameOver);
+    console::exitProcess(0);
 }
 void Game::showVictory() {
     tellEnding("won");
-    showBanner(kVictoryBanner, kVictoryLines);
+    showEnding(RunStep::Victory);
+    console::exitProcess(0);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <istream>
 #include <memory>
 
@@ -53,10 +54,10 @@ public:
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 
-    // Links level and player, reads the level file (relative to the working directory), places
-    // the player on the start square and scrolls the viewport. A file that does not open shows
-    // "File didn't open" and a pause, then gives a level with no cells.
-    Caption load(const char* fileName, Player& player);
+    // Links level and player, reads the level file of that name in the level folder (empty: the
+    // working directory), places the player on the start square and scrolls the viewport. A file
+    // that does not open shows "File didn't open" and a pause, then gives a level with no cells.
+    Caption load(const std::filesystem::path& folder, const char* fileName, Player& player);
     // The same from an open stream, read as the file would be.
     Caption load(std::istream& in, Player& player);
 
@@ -109,7 +110,7 @@ public:
 
 private:
     Tile* heldTile(std::int32_t col, std::int32_t row);
-    Caption readFile(const char* fileName);
+    Caption readFile(const std::filesystem::path& file);
     Caption read(TextReader& reader);
     void buildTiles(const MapText& map);
     void recentre(std::int32_t x, std::int32_t y);

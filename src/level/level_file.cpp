@@ -2,6 +2,7 @@
 
 #include "system/input_file.h"
 #include "level/level.h"
+#include "level/level_list.h"
 #include "level/map_text.h"
 #include "player/player.h"
 
@@ -28,10 +29,10 @@ GridSize readGridSize(TextReader& reader) {
     return size;
 }
 
-Caption Level::load(const char* fileName, Player& player) {
+Caption Level::load(const std::filesystem::path& folder, const char* fileName, Player& player) {
     setPlayer(player);
     player.setLevel(*this);
-    return readFile(fileName);
+    return readFile(inLevelFolder(folder, fileName));
 }
 
 Caption Level::load(std::istream& in, Player& player) {
@@ -41,8 +42,8 @@ Caption Level::load(std::istream& in, Player& player) {
     return read(reader);
 }
 
-Caption Level::readFile(const char* fileName) {
-    sys::InputFile file(fileName);
+Caption Level::readFile(const std::filesystem::path& fileName) {
+    sys::InputFile file(fileName.string().c_str());
     if (!file.isOpen()) {
         console::write(kFileDidNotOpen);
         console::pause();

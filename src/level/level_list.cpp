@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "system/input_file.h"
+
 LevelList readLevelList(TextReader& reader) {
     LevelList list;
     char field[kLevelNameFieldSize];
@@ -14,4 +16,16 @@ LevelList readLevelList(TextReader& reader) {
         std::memcpy(list.names[i].text, field, sizeof field);
     }
     return list;
+}
+
+bool readLevelList(const std::filesystem::path& folder, LevelList& list) {
+    sys::InputFile file(inLevelFolder(folder, kLevelListFile).string().c_str());
+    if (!file.isOpen()) return false;
+    TextReader reader(file.stream());
+    list = readLevelList(reader);
+    return true;
+}
+
+std::filesystem::path inLevelFolder(const std::filesystem::path& folder, const char* name) {
+    return folder / std::filesystem::path(name);
 }

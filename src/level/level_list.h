@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 
@@ -32,3 +33,11 @@ struct LevelList {
 
 // Reads the count and the names by the field rules; lines after the last name are not read.
 LevelList readLevelList(TextReader& reader);
+
+// The same from the level list in a folder (empty: the working directory); false when the list
+// does not open.
+bool readLevelList(const std::filesystem::path& folder, LevelList& list);
+
+// Where a program playing the levels of a folder opens a file by name: the list, or a name the
+// list gives, as if the game had been started in that folder (an absolute name stays as it is).
+std::filesystem::path inLevelFolder(const std::filesystem::path& folder, const char* name);

@@ -14,9 +14,9 @@ constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 constexpr int kMostKeyCode = 0xFFFF;
 
-ReplayFile digestOf(const std::string& name) {
+ReplayFile digestOf(const std::filesystem::path& folder, const std::string& name) {
     ReplayFile file{name, false, kFnvOffset};
-    sys::InputFile in(name.c_str());
+    sys::InputFile in(inLevelFolder(folder, name.c_str()).string().c_str());
     if (!in.isOpen()) return {name, false, 0};
     file.present = true;
     char chunk[1 << 14];
@@ -110,15 +110,14 @@ std::string shownWord(std::string_view word, std::size_t most = 40) {
 
 }  // namespace
 
-std::vector<ReplayFile> levelFilesHere() {
-    std::vector<ReplayFile> files{digestOf(kLevelListFile)};
-    sys::InputFile list(kLevelListFile);
-    if (!list.isOpen()) return files;
-    TextReader reader(list.stream());
-    const LevelList levels = readLevelList(reader);
+std::vector<ReplayFile> levelFilesHere(const std::filesystem::path& folder) {
+    std::vector<ReplayFile> files{digestOf(folder, kLevelListFile)};
+    LevelList levels;
+    if (!readLevelList(folder, levels)) return files;
     // The game reads its levels as it reaches them; a list of thousands of names is still
     // named whole, one line each.
-    for (std::int32_t i = 0; i < levels.count; ++i) files.push_back(digestOf(levels.names[i].text));
+    for (std::int32_t i = 0; i < levels.count; ++i)
+        files.push_back(digestOf(folder, levels.names[i].text));
     return files;
 }
 
@@ -231,6 +230,7 @@ ReplayReading parseReplay(std::string_view text) {
                 if (kind == "k") {
                     if (code < -1 || code > kMostKeyCode) return fail("no key has this code");
                     replay.keys.push_back({tick, code});
+                    replay.keyLines.push_back(static_cast<std::uint32_t>(lineNumber));
                 } else {
                     if (code < 0 || code > 255) return fail("no exit code is this");
                     replay.ended = true;

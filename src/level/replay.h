@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -35,13 +36,15 @@ struct Replay {
     std::string pack;  // the pack the run played, or empty
     std::vector<ReplayFile> files;
     std::vector<console::TimedKey> keys;
-    bool ended = false;  // false: the run was cut off after its last key
+    std::vector<std::uint32_t> keyLines;  // the file's line of each key, for messages
+    bool ended = false;                   // false: the run was cut off after its last key
     std::uint32_t endTick = 0;
     int endCode = 0;
 };
 
-// The level list in the working directory and every level it names, as the game reads them.
-std::vector<ReplayFile> levelFilesHere();
+// The level list in a level folder (empty: the working directory) and every level it names, as
+// the game reads them.
+std::vector<ReplayFile> levelFilesHere(const std::filesystem::path& folder);
 
 // Empty when the replay's files are the ones here; else a line naming the first that differs.
 std::string replayMismatch(const std::vector<ReplayFile>& recorded,

@@ -1,17 +1,13 @@
 #include "replay_check.h"
 
-#include <memory>
-#include <system_error>
+#include <utility>
 
 #include "console/console.h"
 #include "console/console_state.h"
-#include "console/keys.h"
-#include "level/level.h"
-#include "level/level_list.h"
-#include "level/replay.h"
+#include "console/key_source.h"
+#include "level/replay_refusal.h"
+#include "level/run.h"
 #include "level/turns.h"
-#include "player/player.h"
-#include "system/input_file.h"
 #include "text_util.h"
 
 namespace check {
@@ -20,72 +16,65 @@ namespace {
 
 // The recorded keys are used up where the game waits for another.
 struct CutOff {};
+// The game read a key whose recorded tick its clock had passed.
+struct Refused {
+    std::size_t key;
+    std::uint32_t tick;
+    std::uint32_t clock;
+};
+
+std::string outcomeOf(RunStep ending) {
+    return ending == RunStep::Victory ? "YOU WIN" : "GAME OVER";
+}
+
+void takeFigures(const Run& run, ReplayRun& out) {
+    for (const LevelFigures& level : run.figures()) {
+        out.levels.push_back(LevelRun{level.level, level.finished, level.hpAtExit, level.turns,
+                                      level.lastTurnAt - level.loadedAt});
+    }
+}
 
 }  // namespace
 
-ReplayRun replayRun(const std::vector<console::TimedKey>& keys) {
-    ReplayRun run;
+ReplayRun replayRun(const Replay& replay, const std::filesystem::path& folder) {
+    ReplayRun result;
     console::resetConsole();
     console::Playback playback;
-    playback.keys = keys;
+    playback.keys = replay.keys;
     playback.shown = false;
     playback.onCutOff = [] { throw CutOff{}; };
-    console::startPlayback(std::move(playback));
-    // The game's start-up, in its order: the player first, then the list, the password, the
-    // chosen level and its level screen.
-    Player player;
-    sys::InputFile listFile(kLevelListFile);
-    TextReader reader(listFile.stream());
-    const LevelList list = readLevelList(reader);
-    if (!listFile.isOpen() || list.count <= 0) {
-        run.outcome = "the level list does not open or names no levels";
-        return run;
-    }
-    std::int32_t current = 0;
-    std::unique_ptr<Level> level;
-    std::uint32_t levelStart = 0;
-    auto startLevel = [&](std::int32_t index) {
-        auto next = std::make_unique<Level>();
-        next->load(list.names[index].text, player);
-        level = std::move(next);
-        run.levels.push_back(LevelRun{index + 1, false, 0, 0, 0});
-        levelStart = console::tickCount();
-        console::sleep(kLevelScreenMs);
+    playback.onRefused = [](std::size_t key, std::uint32_t tick, std::uint32_t clock) {
+        throw Refused{key, tick, clock};
     };
+    console::startPlayback(std::move(playback));
+    Run run(folder);
     try {
-        console::clearScreen();
-        char line[kPasswordFieldSize];
-        console::readLine(line, kPasswordFieldSize);
-        current = passwordStart(line, list.count);
-        startLevel(current);
-        for (;;) {
-            const int key = nextTurnKey();
-            player.move(key);
-            const LevelStatus status = level->update();
-            LevelRun& here = run.levels.back();
-            ++here.turns;
-            here.milliseconds = console::tickCount() - levelStart;
-            if (status == LevelStatus::Playing) continue;
-            if (status == LevelStatus::Dead) {
-                run.outcome = "GAME OVER";
-                console::pause();
-                break;
+        if (run.start() != RunStart::Started) {
+            result.outcome = "the level list does not open or names no levels";
+        } else {
+            for (;;) {
+                const RunStep step = run.turn(nextTurnKey());
+                if (step == RunStep::GameOver || step == RunStep::Victory) {
+                    result.outcome = outcomeOf(step);
+                    run.showEnding(step);
+                    break;
+                }
             }
-            here.finished = true;
-            here.hpAtExit = player.hp;
-            if (++current >= list.count) {
-                run.outcome = "YOU WIN";
-                console::pause();
-                break;
-            }
-            startLevel(current);
         }
     } catch (const CutOff&) {
-        if (run.outcome.empty()) run.outcome = "cut off: the run stopped after its last key";
+        if (result.outcome.empty()) result.outcome = "cut off: the run stopped after its last key";
+    } catch (const Refused& refused) {
+        result.refused = true;
+        result.refusal =
+            refusedKeyReason(replay.keyLines, refused.key, refused.tick, refused.clock);
     }
-    if (!run.levels.empty() && !run.levels.back().finished)
-        run.levels.back().milliseconds = console::tickCount() - levelStart;
-    return run;
+    if (!run.figures().empty()) result.startLevel = run.startLevel() + 1;
+    takeFigures(run, result);
+    // A level the run stopped in lasted to the run's end.
+    if (!result.levels.empty() && !result.levels.back().finished)
+        result.levels.back().milliseconds = console::tickCount() - run.figures().back().loadedAt;
+    console::resetConsole();
+    return result;
 }
 
 int checkReplay(const std::string& file, const std::filesystem::path& dir, std::ostream& out,
@@ -95,19 +84,17 @@ int checkReplay(const std::string& file, const std::filesystem::path& dir, std::
         err << "labyrinth-check: " << escaped(reading.error) << "\n";
         return 2;
     }
-    std::error_code error;
-    std::filesystem::current_path(dir, error);
-    if (error) {
-        err << "labyrinth-check: cannot enter " << shownName(dir.string()) << "\n";
-        return 2;
-    }
-    const std::string mismatch = replayMismatch(reading.replay.files, levelFilesHere());
+    const std::string mismatch = replayMismatch(reading.replay.files, levelFilesHere(dir));
     if (!mismatch.empty()) {
         err << "labyrinth-check: " << shownName(file)
             << " was made on other levels: " << escaped(mismatch) << "\n";
         return 2;
     }
-    const ReplayRun run = replayRun(reading.replay.keys);
+    const ReplayRun run = replayRun(reading.replay, dir);
+    if (run.refused) {
+        err << "labyrinth-check: " << shownName(file) << ": " << escaped(run.refusal) << "\n";
+        return 2;
+    }
     for (const LevelRun& level : run.levels) {
         out << "level " << level.level << ": "
             << (level.finished ? "finished, " + std::to_string(level.hpAtExit) + " hp at the exit"
@@ -115,7 +102,11 @@ int checkReplay(const std::string& file, const std::filesystem::path& dir, std::
             << ", " << level.turns << (level.turns == 1 ? " turn, " : " turns, ")
             << level.milliseconds / 1000 << "." << (level.milliseconds % 1000) / 100 << " s\n";
     }
-    out << "outcome: " << run.outcome << "\n";
+    out << "outcome: " << run.outcome;
+    if (run.startLevel > 0)
+        out << ", started at level " << run.startLevel
+            << (run.startLevel > 1 ? " with a password" : "");
+    out << "\n";
     return 0;
 }
 

@@ -63,7 +63,8 @@ def _(run):
           "the checker finished level 1 with %s hp, the game went on with %d"
           % (match.group(1), hp_next))
     check(lines[1:] == ["level 2: not finished, 0 turns, 3.0 s",
-                        "outcome: cut off: the run stopped after its last key"],
+                        "outcome: cut off: the run stopped after its last key, "
+                        "started at level 1"],
           "the checker's report: %r" % done.stdout)
 
     with Game(run, arguments=["--replay", record, "--speed", "100", LEVELS]) as game:

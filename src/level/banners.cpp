@@ -1,5 +1,5 @@
 // The two endings, character for character.
-#include "game/banners.h"
+#include "level/banners.h"
 
 // GAME OVER: lines 1 to 5 are each followed by a newline; line 6 carries its own two.
 const char* const kGameOverBanner[kGameOverLines] = {
