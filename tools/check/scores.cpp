@@ -58,7 +58,7 @@ Verdict verdictOn(const Replay& replay, const fs::path& folder) {
 
 // The file's bytes, one byte past the most a replay holds at most, so that a longer one shows.
 std::optional<std::string> bytesOf(const fs::path& file) {
-    sys::InputFile input(file.string().c_str());
+    sys::InputFile input(file.string().c_str(), sys::InputFile::Links::Refuse);
     if (!input.isOpen()) return std::nullopt;
     std::string bytes;
     char chunk[1 << 14];
@@ -110,7 +110,7 @@ void enter(LevelBoard& board, ScoredRun run) {
 std::string score(const fs::path& file, const std::string& name, const ScoreLevels& where,
                   const ScoreLevels& named, Scoreboard& board) {
     const std::optional<std::string> bytes = bytesOf(file);
-    if (!bytes) return "cannot open the file (not readable, or not a regular file)";
+    if (!bytes) return "cannot open the file (not readable, a link, or not a regular file)";
     if (bytes->size() > kMostReplayBytes)
         return "over " + std::to_string(kMostReplayBytes >> 20) + " MB: no run is that long";
     const ReplayReading reading = parseReplay(*bytes);

@@ -15,6 +15,7 @@
 #include "recorded_runs.h"
 #include "score_page.h"
 #include "support.h"
+#include "system/input_file.h"
 
 namespace fs = std::filesystem;
 
@@ -233,6 +234,19 @@ TEST(ScoresOfLongRuns, ARunTooLongForALinkIsRankedWithoutOne) {
     check::writeScorePage(*board, "index.html", page);
     EXPECT_NE(page.str().find("long.txt (too long to watch from a link)"), std::string::npos);
     EXPECT_EQ(page.str().find("#run="), std::string::npos);
+}
+
+// The listing sees a file; a link put in its place before it is read is not followed either.
+TEST(ScoresOfLinks, AReplayIsOpenedWithoutFollowingALinkInItsPlace) {
+    ScratchDir scratch("labyrinth-scores-links");
+    scratch.write("real.txt", "labyrinth-replay 1\n");
+    fs::create_symlink("real.txt", scratch.path() / "link.txt");
+    sys::InputFile followed("link.txt");
+    EXPECT_TRUE(followed.isOpen());
+    sys::InputFile refused("link.txt", sys::InputFile::Links::Refuse);
+    EXPECT_FALSE(refused.isOpen());
+    sys::InputFile file("real.txt", sys::InputFile::Links::Refuse);
+    EXPECT_TRUE(file.isOpen());
 }
 
 TEST(ScoreRanking, TimeThenTurnsThenHitPointsThenTheName) {
