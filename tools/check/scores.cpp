@@ -120,7 +120,9 @@ std::string score(const fs::path& file, const std::string& name, const ScoreLeve
     const Verdict verdict = verdictOn(reading.replay, levels->folder);
     if (!verdict.refused.empty()) return verdict.refused;
     ++board.verified;
-    const std::string link = base64url(*bytes);
+    // Four characters of link for every three bytes.
+    const bool linked = (bytes->size() * 4 + 2) / 3 <= kMostRunLinkText;
+    const std::string link = linked ? base64url(*bytes) : std::string();
     for (const LevelRun& level : verdict.run.levels) {
         if (!level.finished) continue;
         LevelBoard& entry = board.boards[{levels->label, level.level}];
@@ -131,9 +133,8 @@ std::string score(const fs::path& file, const std::string& name, const ScoreLeve
             if (index < reading.replay.files.size())
                 entry.levelFile = reading.replay.files[index].name;
         }
-        enter(entry,
-              ScoredRun{name, level.milliseconds, level.turns, level.hpAtExit, verdict.run.outcome,
-                        link.size() <= kMostRunLinkText ? link : std::string()});
+        enter(entry, ScoredRun{name, level.milliseconds, level.turns, level.hpAtExit,
+                               verdict.run.outcome, link});
     }
     return {};
 }

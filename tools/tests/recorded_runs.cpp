@@ -107,6 +107,8 @@ void writeMixedFolder(const fs::path& root) {
                                                    "ELF\x02\x01\x01\0\0\0\n",
                                                    11));
     writeFile(replays / "empty.txt", "");
+    // A name that is no UTF-8, on a replay of a format to come.
+    writeFile(replays / "\xff\xfe.txt", "labyrinth-replay 9\n");
     // Names anyone with a file in the folder could choose, each a real run of its own pace.
     const char* hostile[] = {"new\nline.txt", "\x1b]0;owned\x07\x1b[2J.txt",
                              "<script>alert(1)<\\script>.txt", "quo\"te's & <b>.txt",

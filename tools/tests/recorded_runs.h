@@ -31,7 +31,8 @@ void record(const std::filesystem::path& levels, const std::filesystem::path& fi
             const std::string& pack = "");
 
 // The folder of mixed files the scoreboard is tried on: wins, a loss, cut-off runs, garbage,
-// an empty file, a run of other levels, a subfolder, a symbolic link and hostile names. Levels
+// an empty file, a newer format, a run of other levels, a subfolder, a symbolic link and hostile
+// names. Levels
 // in levels/, the replays in replays/.
 void writeMixedFolder(const std::filesystem::path& root);
 

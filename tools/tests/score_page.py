@@ -126,11 +126,12 @@ def check_text(checker, root):
     level1 = text.split("level 2 (b.txt)")[0]
     expect(0 <= level1.find("fast.txt") < level1.find("slow.txt"),
            "the faster win is not named first:\n" + level1)
-    for name in ("empty.txt", "garbage.bin", "link.txt", "notes", "other.txt"):
+    for name in ("empty.txt", "garbage.bin", "link.txt", "notes", "other.txt",
+                 "'\\xFF\\xFE.txt'"):
         expect(text.count(f"{name}: skipped: ") == 1, f"{name} is not skipped once:\n{text}")
     expect("'new\\x0Aline.txt'" in text, "a newline in a name is not escaped")
     expect("inside.txt" not in text, "a file of a subfolder was read")
-    expect("15 files: 10 replays played on their levels, 5 skipped\n" in text,
+    expect("16 files: 10 replays played on their levels, 6 skipped\n" in text,
            "the last line:\n" + text[-300:])
 
 
@@ -149,7 +150,8 @@ def check_page(checker, root, link_js, site, args):
     expect(len(csp) == 1 and "default-src 'none'" in csp[0], f"the page's policy: {csp}")
     # Each run's link carries its file's bytes: as Python reads base64url and as the page does.
     replays = root / "replays"
-    files = {shown(p.name): p.read_bytes() for p in replays.iterdir() if p.is_file()}
+    files = {shown(os.fsdecode(p.name)): p.read_bytes() for p in replays.iterdir()
+             if p.is_file()}
     expect(len(page.links) == 10 + 8 + 8, f"{len(page.links)} links")
     texts = [href[len(site + "#run="):] for href, _ in page.links]
     in_page = decode_in_page(link_js, texts)

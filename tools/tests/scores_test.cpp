@@ -123,6 +123,7 @@ TEST_F(Scores, EveryFileThatIsNoReplayOrDoesNotCheckIsSkippedOnceWithItsReason) 
         {"link.txt", "symbolic link"},
         {"notes", "a folder"},
         {"other.txt", "made on other levels: level 3 c.txt differs"},
+        {"\xff\xfe.txt", "line 1: replay format 9"},
     };
     ASSERT_EQ(board.skipped.size(), std::size(expected));
     for (std::size_t i = 0; i < board.skipped.size(); ++i) {
@@ -130,7 +131,7 @@ TEST_F(Scores, EveryFileThatIsNoReplayOrDoesNotCheckIsSkippedOnceWithItsReason) 
         EXPECT_NE(board.skipped[i].reason.find(expected[i].says), std::string::npos)
             << board.skipped[i].file << ": " << board.skipped[i].reason;
     }
-    EXPECT_EQ(board.files, 15u);
+    EXPECT_EQ(board.files, 16u);
     EXPECT_EQ(board.verified, 10u);
 }
 
@@ -159,7 +160,8 @@ TEST_F(Scores, TheTextNamesEveryRunInRankAndNoNameDrivesTheTerminal) {
     EXPECT_EQ(text.find('\x1b'), std::string::npos);
     EXPECT_EQ(text.find('\x07'), std::string::npos);
     EXPECT_NE(text.find("other.txt: skipped: made on other levels"), std::string::npos) << text;
-    EXPECT_NE(text.find("\n15 files: 10 replays played on their levels, 5 skipped\n"),
+    EXPECT_NE(text.find("'\\xFF\\xFE.txt': skipped: line 1: replay format 9"), std::string::npos);
+    EXPECT_NE(text.find("\n16 files: 10 replays played on their levels, 6 skipped\n"),
               std::string::npos)
         << text;
     // Every line of the text is one the checker wrote: no name breaks one in two.
@@ -181,6 +183,7 @@ TEST_F(Scores, ThePageLinksEachRunToItsReplayAndHoldsNoMarkupFromTheFolder) {
     EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;\\x5Cscript&gt;.txt</a>"), std::string::npos);
     EXPECT_NE(page.find("quo&quot;te&apos;s &amp; &lt;b&gt;.txt</a>"), std::string::npos);
     EXPECT_NE(page.find("\\x1B]0;owned\\x07\\x1B[2J.txt</a>"), std::string::npos);
+    EXPECT_NE(page.find("<code>\\xFF\\xFE.txt</code>"), std::string::npos);
     EXPECT_EQ(page.find('\x1b'), std::string::npos);
     EXPECT_NE(page.find("Content-Security-Policy\" content=\"default-src 'none'"),
               std::string::npos);
