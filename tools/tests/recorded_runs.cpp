@@ -45,7 +45,7 @@ void queue(const Run& run) {
         bool first = true;
         for (const char key : level.keys) {
             testconsole::idle(first ? kLevelScreenMs + level.pace : level.pace);
-            testconsole::key(key);
+            testconsole::key(static_cast<unsigned char>(key));
             first = false;
         }
     }
@@ -117,6 +117,18 @@ void writeMixedFolder(const fs::path& root) {
     for (const char* name : hostile) {
         record(levels, replays / name, {{{"MMM", pace}, {"MMP", pace}, {"MMM", pace}}});
         pace += 10;
+    }
+}
+
+void writeBigRuns(const fs::path& levels, const fs::path& folder, int count) {
+    fs::create_directories(folder);
+    // Keys above 100 are read and recorded, and take no turn: a long file, quickly played.
+    const fs::path first = folder / "big-0000.txt";
+    record(levels, first, {{{std::string(8000, '\xc8') + "MMM", 1}}});
+    for (int i = 1; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "big-%04d.txt", i);
+        fs::copy_file(first, folder / name);
     }
 }
 

@@ -40,4 +40,8 @@ void writeMixedFolder(const std::filesystem::path& root);
 void writeManyRuns(const std::filesystem::path& levels, const std::filesystem::path& folder,
                    int count);
 
+// count copies of a run of about 90 KB that finishes level 1, in folder.
+void writeBigRuns(const std::filesystem::path& levels, const std::filesystem::path& folder,
+                  int count);
+
 }  // namespace recorded

@@ -20,6 +20,8 @@ import time
 MANY = 1000
 MANY_SECONDS = 10.0   # measured well under a second; room for a sanitizer and a loaded machine
 MEMORY_KB = 100_000   # peak resident memory of the thousand-replay run
+BIG = 200             # replays of about 90 KB: 18 MB, were their bytes kept
+BIG_GROWTH_KB = 8_000  # what 200 of them may take more than 20 of them
 SITE = "https://example.org/labyrinth/"
 
 failures = []
@@ -185,25 +187,52 @@ def check_refusals(checker, root):
         expect(result.returncode == 1, f"a page that cannot be written: exit {result.returncode}")
 
 
+def measured(command, root):
+    """Runs the command: its seconds, exit code, standard output and peak resident KB (None
+    without GNU time: a child forked from Python counts Python's own pages in its peak)."""
+    # Under AddressSanitizer freed memory is held back (its quarantine, 256 MB), which would
+    # count every file the checker read and let go of.
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":quarantine_size_mb=8").lstrip(":")
+    gnu_time = shutil.which("time", path="/usr/bin")
+    with tempfile.TemporaryDirectory() as folder:
+        peak = pathlib.Path(folder) / "peak"
+        if gnu_time:
+            command = [gnu_time, "-f", "%M", "-o", str(peak), *command]
+        start = time.monotonic()
+        result = subprocess.run(command, cwd=root, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, env=env,
+                                timeout=120)
+        seconds = time.monotonic() - start
+        resident = int(peak.read_text().split()[-1]) if gnu_time and peak.exists() else None
+    return seconds, result.returncode, result.stdout, resident
+
+
 def check_many(checker, root):
     command = [checker, "--scores", "many", "levels", "--html"]
     if shutil.which("taskset"):
         command = ["taskset", "-c", "0,1", *command]
-    with tempfile.TemporaryFile() as out:
-        start = time.monotonic()
-        process = subprocess.Popen(command, cwd=root, stdout=out, stderr=subprocess.DEVNULL,
-                                   stdin=subprocess.DEVNULL)
-        _, status, usage = os.wait4(process.pid, 0)
-        seconds = time.monotonic() - start
-        out.seek(0)
-        stdout = out.read()
-    returncode = os.waitstatus_to_exitcode(status)
+    seconds, returncode, stdout, resident = measured(command, root)
     expect(returncode == 0, f"{MANY} replays: exit {returncode}")
     expect(f"{MANY} files: {MANY} replays played on their levels, 0 skipped".encode() in stdout,
            f"{MANY} replays: {stdout[-200:]!r}")
     expect(seconds < MANY_SECONDS, f"{MANY} replays took {seconds:.2f} s")
-    expect(usage.ru_maxrss < MEMORY_KB, f"{MANY} replays: {usage.ru_maxrss} KB resident")
-    print(f"{MANY} replays (taskset -c 0,1): {seconds:.3f} s, {usage.ru_maxrss} KB resident")
+    expect(resident is None or resident < MEMORY_KB, f"{MANY} replays: {resident} KB resident")
+    print(f"{MANY} replays (taskset -c 0,1): {seconds:.3f} s, {resident} KB resident")
+    if resident is None:
+        print("no /usr/bin/time: the memory of the runs is not measured")
+        return
+    # Each file is let go of once played: ten times the files, not ten times the memory.
+    few = root / "big-few"
+    few.mkdir()
+    for path in sorted((root / "big").iterdir())[:BIG // 10]:
+        shutil.copy(path, few / path.name)
+    _, _, _, small = measured([checker, "--scores", "big-few", "levels", "--html"], root)
+    _, code, _, large = measured([checker, "--scores", "big", "levels", "--html"], root)
+    expect(code == 0, f"{BIG} big replays: exit {code}")
+    expect(large - small < BIG_GROWTH_KB,
+           f"{BIG} replays of 90 KB take {large} KB, {BIG // 10} take {small} KB")
+    print(f"{BIG // 10} and {BIG} replays of 90 KB: {small} and {large} KB resident")
 
 
 def main():
@@ -216,7 +245,8 @@ def main():
     options.make_replays = os.path.abspath(options.make_replays)
     with tempfile.TemporaryDirectory(prefix="labyrinth-score-page-") as folder:
         root = pathlib.Path(folder)
-        made = subprocess.run([options.make_replays, folder, str(MANY)], capture_output=True)
+        made = subprocess.run([options.make_replays, folder, str(MANY), str(BIG)],
+                              capture_output=True)
         if made.returncode != 0:
             print("make_replays:", made.stderr.decode(errors="replace"))
             return 1
