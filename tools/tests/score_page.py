@@ -253,6 +253,8 @@ def main():
         check_text(options.checker, root)
         check_page(options.checker, root, options.link_js, SITE, ["--site", SITE])
         check_page(options.checker, root, options.link_js, "index.html", [])
+        quoted = 'https://example.org/play?a=1&b="2"<i>'  # escaped in the attribute, not cut
+        check_page(options.checker, root, options.link_js, quoted, ["--site", quoted])
         check_refusals(options.checker, root)
         check_many(options.checker, root)
     for failure in failures:
