@@ -9,9 +9,9 @@ class InputFile::Buffer : public std::streambuf {
 public:
     ~Buffer() override { close(); }
 
-    bool open(const char* name) {
+    bool open(const char* name, bool followLink) {
         close();
-        handle_ = file::openRegular(name);
+        handle_ = file::openRegular(name, followLink);
         setg(data_, data_, data_);
         return handle_ != file::kNoHandle;
     }
@@ -40,15 +40,15 @@ private:
 
 InputFile::InputFile() : buffer_(std::make_unique<Buffer>()), stream_(buffer_.get()) {}
 
-InputFile::InputFile(const char* name) : InputFile() {
-    open(name);
+InputFile::InputFile(const char* name, Links links) : InputFile() {
+    open(name, links);
 }
 
 InputFile::~InputFile() = default;
 
-bool InputFile::open(const char* name) {
+bool InputFile::open(const char* name, Links links) {
     stream_.clear();
-    return buffer_->open(name);
+    return buffer_->open(name, links == Links::Follow);
 }
 
 bool InputFile::isOpen() const {

@@ -14,14 +14,18 @@ namespace sys {
 
 class InputFile {
 public:
+    // Whether a symbolic link (on Windows, any reparse point) named as the file is followed:
+    // a folder of files from others is read without being led out of it.
+    enum class Links { Follow, Refuse };
+
     InputFile();
-    explicit InputFile(const char* name);
+    explicit InputFile(const char* name, Links links = Links::Follow);
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
     // Closes what was open, then opens name; false when it is not a regular file that opens.
-    bool open(const char* name);
+    bool open(const char* name, Links links = Links::Follow);
     bool isOpen() const;
     // The file's bytes; at its end (or after a read error) at once when it did not open.
     std::istream& stream() { return stream_; }

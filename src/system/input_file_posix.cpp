@@ -9,13 +9,16 @@
 
 namespace sys::file {
 
-Handle openRegular(const char* name) {
+Handle openRegular(const char* name, bool followLink) {
     if (name == nullptr || name[0] == '\0') return kNoHandle;
     // O_NONBLOCK: a FIFO without a writer, or a device, must not hold the open. O_NOCTTY: a
     // terminal named as a level must not become the game's controlling terminal.
+    // O_NOFOLLOW: the name's last part is not followed when it is a link; the check is the
+    // open itself, so no link can be put in its place after a look at the name.
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
     int fd;
     do {
-        fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        fd = ::open(name, flags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return kNoHandle;
     struct stat info {};
@@ -23,8 +26,8 @@ Handle openRegular(const char* name) {
         ::close(fd);
         return kNoHandle;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     return fd;
 }
 

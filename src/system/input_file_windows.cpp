@@ -5,17 +5,21 @@
 
 namespace sys::file {
 
-Handle openRegular(const char* name) {
+Handle openRegular(const char* name, bool followLink) {
     if (name == nullptr || name[0] == '\0') return kNoHandle;
     // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open; a pipe, a console or a
     // device opens, and is refused by its type below.
+    // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself, which its attributes then refuse.
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
     const HANDLE handle =
         CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                    nullptr, OPEN_EXISTING, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return kNoHandle;
     BY_HANDLE_FILE_INFORMATION info{};
+    const DWORD refused =
+        FILE_ATTRIBUTE_DIRECTORY | (followLink ? 0 : FILE_ATTRIBUTE_REPARSE_POINT);
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        (info.dwFileAttributes & refused) != 0) {
         CloseHandle(handle);
         return kNoHandle;
     }

@@ -12,6 +12,10 @@ FOLDERS = ("src", "tools", "tests", "bench", "fuzz")
 
 
 def main():
+    if len(sys.argv) != 2 or sys.argv[1] in ("-h", "--help"):
+        print("usage: line_length.py REPOSITORY\n\nNames every line of the C++ sources over %d "
+              "columns; exit 1 when there is one." % LIMIT)
+        return 0 if len(sys.argv) == 2 else 2
     root = pathlib.Path(sys.argv[1])
     faults = []
     for folder in FOLDERS:

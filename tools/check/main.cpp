@@ -1,8 +1,9 @@
-// labyrinth-check [DIR] | --show LEVELFILE | --help | --version
+// labyrinth-check [DIR] | --show LEVELFILE | --scores REPLAYS [DIR] | ... | --help | --version
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "replay_check.h"
 #include "svg_picture.h"
 #include "plan.h"
+#include "score_page.h"
+#include "scores.h"
 #include "system/input_file.h"
 #include "system/output_terminal.h"
 #include "labyrinth_version.h"
@@ -30,6 +33,8 @@ constexpr const char* kUsage =
     "       labyrinth-check --svg LEVELFILE [--path]  the level as an SVG picture\n"
     "       labyrinth-check --replay FILE [DIR]  a recorded run played on DIR's levels\n"
     "       labyrinth-check --plan LEVELFILE  one level as a plain-text plan\n"
+    "       labyrinth-check --scores REPLAYS [DIR] [--html [--site URL]]\n"
+    "                                         the best runs of a folder of replays\n"
     "       labyrinth-check --help | --version\n";
 
 std::string help() {
@@ -64,6 +69,19 @@ std::string help() {
                "floor, ^ flame, = secret wall, E exit, + medkit, S the start), after a first "
                "line of the caption in double quotes; labyrinth-edit --import reads it back. "
                "What a plan cannot hold is said on standard error, and the exit code is then 1.",
+               80) +
+           "\n" +
+           wrapped(
+               "--scores plays every file of the folder REPLAYS (not its subfolders, no "
+               "symbolic link) on the levels of DIR, or with no DIR on the pack the replay "
+               "names or the levels the checker would check, and prints each level's best "
+               "runs: least game-clock time to the exit, then fewer turns, then more hit "
+               "points left. Each file that is no replay or does not check is named once as "
+               "skipped, with the reason. --html writes the same as one static HTML page, each "
+               "run a link to watch it: URL#run=DATA, URL given by --site (index.html when "
+               "left out: an http or https URL, or a relative one). The exit code is 0 when "
+               "the folder was read, skipped files or not; 1 when standard output could not "
+               "be written; 2 for a wrong call or a folder that does not open.",
                80) +
            "\n" +
            wrapped(
@@ -115,6 +133,58 @@ int printPlan(const std::string& file) {
     return notes.empty() ? 0 : 1;
 }
 
+// --scores REPLAYS [DIR] [--html] [--site URL], the arguments after --scores.
+int printScores(const std::vector<std::string>& arguments) {
+    std::vector<std::string> folders;
+    bool html = false;
+    std::optional<std::string> site;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--html") {
+            html = true;
+        } else if (argument == "--site") {
+            if (i + 1 >= arguments.size()) return wrongCall("--site needs the page's URL");
+            site = check::siteAddress(arguments[++i]);
+            if (!site)
+                return wrongCall("--site takes an http or https URL, or a relative one, not " +
+                                 check::inQuotes(arguments[i]));
+        } else if (!argument.empty() && argument[0] == '-') {
+            return wrongCall();
+        } else {
+            folders.push_back(argument);
+        }
+    }
+    if (folders.empty() || folders.size() > 2) return wrongCall();
+    if (site && !html) return wrongCall("--site is for --html");
+    check::ScoreLevels where;
+    const fs::path program = sys::programPath();
+    if (folders.size() == 2) {
+        if (!isFolder(folders[1]))
+            return wrongCall("no such folder: " + check::shownName(folders[1]));
+        where.folder = folders[1];
+    } else {
+        where.otherwise = defaultLevelFolder(program).path;
+        if (const fs::path levels = installedLevelFolder(program); !levels.empty())
+            where.packs = levels / "packs";
+    }
+    const std::optional<check::Scoreboard> board = check::scoreFolder(folders[0], where);
+    if (!board) {
+        std::cerr << "labyrinth-check: the folder " << check::shownName(folders[0])
+                  << " does not open\n";
+        return 2;
+    }
+    if (html)
+        check::writeScorePage(*board, site.value_or("index.html"), std::cout);
+    else
+        check::writeScoreText(*board, std::cout);
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "labyrinth-check: the scores could not be written\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,6 +203,8 @@ int main(int argc, char** argv) {
         if (!isFolder(dir)) return wrongCall("no such folder: " + check::shownName(dir));
         return check::checkReplay(argv[2], dir, std::cout, std::cerr);
     }
+    if (first == "--scores")
+        return printScores(std::vector<std::string>(argv + 2, argv + argc));
     if (first == "--svg") {
         const bool path = argc == 4 && std::strcmp(argv[3], "--path") == 0;
         if (argc != 3 && !path) return wrongCall();
