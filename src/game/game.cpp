@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "console/console.h"
 #include "system/input_file.h"
@@ -22,6 +23,11 @@ std::string workingDirectory() {
     return error ? std::string("the working directory") : here.string();
 }
 
+std::function<void()>& startUpChecked() {
+    static std::function<void()> action;
+    return action;
+}
+
 [[noreturn]] void failStartUp(const char* message, const std::string& note) {
     console::write(message);
     console::pause();
@@ -31,8 +37,11 @@ std::string workingDirectory() {
 
 }  // namespace
 
+void whenStartUpChecked(std::function<void()> action) { startUpChecked() = std::move(action); }
+
 Game::Game() : caption(new char[kCaptionBufferSize]()) {
     readLevelList();
+    if (const std::function<void()> action = std::exchange(startUpChecked(), nullptr)) action();
     console::setTextAttribute(kTextAttribute);
     console::clearScreen();
     console::write("Enter password, or hit enter to start a new game: ");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -62,6 +63,10 @@ private:
 // The turn loop: a turn for every key of code 100 or less, and a timed turn 1000 ms after the
 // previous turn ended when no key comes. Never returns; the game ends inside a turn.
 [[noreturn]] void runTurnLoop(Game& game);
+
+// What must wait until every start-up check has passed (the console opened, the level list
+// read), such as making the recording's file; the game calls it once, before it reads a key.
+void whenStartUpChecked(std::function<void()> action);
 
 // The whole program: opens the console, starts the game and runs its turns.
 [[noreturn]] void run();

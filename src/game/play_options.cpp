@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/key_source.h"
 #include "console/printable_text.h"
+#include "game/game.h"
 #include "labyrinth_version.h"
 #include "level/level_folder.h"
 #include "level/level_list.h"
@@ -77,6 +78,26 @@ int listPacks(const fs::path& program, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// What the game would read at path, in the level folder it stands in: "the level list",
+// "level N of the level list", or empty.
+std::string readByTheGame(const fs::path& path) {
+    std::error_code error;
+    const fs::path target = fs::weakly_canonical(fs::absolute(path, error), error);
+    auto same = [&](const char* name) {
+        std::error_code ignored;
+        return fs::weakly_canonical(fs::absolute(name, ignored), ignored) == target;
+    };
+    if (same(kLevelListFile)) return "the level list";
+    sys::InputFile list(kLevelListFile);
+    if (!list.isOpen()) return {};
+    TextReader reader(list.stream());
+    const LevelList levels = readLevelList(reader);
+    for (std::int32_t i = 0; i < levels.count; ++i)
+        if (same(levels.names[i].text))
+            return "level " + std::to_string(i + 1) + " of the level list";
+    return {};
+}
+
 }  // namespace
 
 fs::path packsFolder(const fs::path& program) {
@@ -97,10 +118,20 @@ std::optional<int> takePlayOptions(std::vector<std::string_view>& arguments,
     std::vector<std::string_view> rest;
     bool packGiven = false;
     bool speedGiven = false;
+    std::vector<std::string_view> given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size() && !arguments[i + 1].empty() &&
                               arguments[i + 1].front() != '-';
+        // A second one would silently win over the first, which the player meant too.
+        const bool option = argument == "--pack" || argument == "--record" ||
+                            argument == "--replay" || argument == "--speed";
+        if (option && hasValue &&
+            std::find(given.begin(), given.end(), argument) != given.end()) {
+            err << "labyrinth: " << argument << " is given twice: the game takes one\n";
+            return kUsageExitCode;
+        }
+        if (option) given.push_back(argument);
         if (argument == "--pack") {
             if (!hasValue) {
                 if (arguments.size() == 1) return listPacks(program, out, err);
@@ -187,26 +218,48 @@ std::optional<int> startPlayOptions(PlayOptions& options, std::ostream& err) {
         console::Playback playback;
         playback.keys = std::move(options.replay.keys);
         playback.speed = options.speed;
-        playback.onCutOff = [] {
+        playback.onCutOff = [cut = options.replay.cut] {
             console::setExitNote(
-                "labyrinth: the replay ends here: the run was cut off after "
-                "its last key");
+                "labyrinth: the replay ends here: the run was cut off after its last key" +
+                (cut.empty() ? std::string() : " (" + cut + ")"));
         };
         playback.onStopped = [] { console::setExitNote("labyrinth: replay stopped"); };
         console::startPlayback(std::move(playback));
         return std::nullopt;
     }
     if (options.record.empty()) return std::nullopt;
-    auto writer = std::make_shared<ReplayWriter>();
-    if (!writer->open(options.record)) {
-        err << "labyrinth: cannot write the replay " << console::printableText(options.record)
-            << "\n";
+    // Refused here, before the terminal is taken, for a name the player mistyped; made new only
+    // once the game has checked its terminal and level list, so a run that cannot start leaves
+    // no file behind.
+    const std::string shownName = console::printableText(options.record);
+    if (const std::string read = readByTheGame(options.record); !read.empty()) {
+        err << "labyrinth: cannot record to " << shownName << ": it is " << read
+            << ", which the game reads\n";
         return kUsageExitCode;
     }
-    writer->header(kVersion, options.pack, levelFilesHere());
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(options.record, error))) {
+        err << "labyrinth: cannot record to " << shownName
+            << ": something is there already, and a recording never replaces a file\n";
+        return kUsageExitCode;
+    }
+    auto writer = std::make_shared<ReplayWriter>();
+    whenStartUpChecked([writer, file = options.record, pack = options.pack] {
+        if (!writer->create(file)) {
+            console::setExitNote("labyrinth: cannot record to " + file +
+                                 ": it cannot be made new (something is there already, or its "
+                                 "folder refuses a new file)");
+            console::exitProcess(kUsageExitCode);
+        }
+        writer->header(kVersion, pack, levelFilesHere());
+    });
     console::Recording recording;
     recording.onKey = [writer](const console::TimedKey& key) { writer->key(key); };
-    recording.onEnd = [writer](std::uint32_t tick, int code) { writer->end(tick, code); };
+    recording.onEnd = [writer](std::uint32_t tick, int code) {
+        writer->end(tick, code);
+        if (const std::string note = writer->cutNote(); !note.empty())
+            console::addExitNote("labyrinth: " + note);
+    };
     console::startRecording(std::move(recording));
     return std::nullopt;
 }

@@ -62,7 +62,8 @@ Recorded recordLevelOne(const fs::path& file, std::uint32_t pace = 130) {
     console::resetConsole();
     testconsole::reset();
     auto writer = std::make_shared<ReplayWriter>();
-    EXPECT_TRUE(writer->open(file.string()));
+    fs::remove(file);
+    EXPECT_TRUE(writer->create(file.string()));
     writer->header("test", "", levelFilesHere());
     console::startRecording({[writer](const console::TimedKey& k) { writer->key(k); },
                              [writer](std::uint32_t t, int c) { writer->end(t, c); }});
@@ -175,8 +176,9 @@ TEST(Replay, BadFilesAreRefusedWithTheirNameAndALine) {
         const char* says;
     } cases[] = {
         {"empty", "", "empty"},
-        {"cut in a line", head + "k 10 7", "cut short"},
         {"cut in the header", "labyrinth-replay 1\ngame 1\n", "cut short"},
+        {"torn in the header", "labyrinth-replay 2\ngame 1\nlist initial", "cut short"},
+        {"torn after the end", head + "end 5 0\nk 6", "nothing follows"},
         {"garbage",
          "\x7f"
          "ELF\x01\x02\n",
@@ -188,6 +190,9 @@ TEST(Replay, BadFilesAreRefusedWithTheirNameAndALine) {
         {"a tick too large", head + "k 99999999999 13\n", "tick"},
         {"a tick past a day", head + "k 86400001 13\n", "past a day"},
         {"a key code no key has", head + "k 1 70000\n", "no key"},
+        {"a code beyond a byte", head + "k 1 256\n", "no key"},
+        {"a code beyond a byte, far", head + "k 1 65535\n", "no key"},
+        {"an empty pack", "labyrinth-replay 1\ngame 1\npack \n", "names a pack"},
         {"a long line", head + "k 1 " + std::string(300, '1') + "\n", "too long"},
         {"after the end", head + "end 5 0\nk 6 13\n", "nothing follows"},
         {"a bad digest", "labyrinth-replay 1\ngame 1\nlist initialator.txt zz\nkeys\n", "digest"},
