@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "game/game.h"
 #include "playability.h"
 #include "replay_check.h"
+#include "support.h"
 
 namespace fs = std::filesystem;
 
@@ -147,6 +149,30 @@ TEST(Replay, KeysAtTheEdgesOfAWaitPlayBackOnTheSameTurns) {
         console::resetConsole();
         fs::remove(file);
     }
+}
+
+// A failed write tears the last line: the checker plays the lines before it and says why the
+// run stops there.
+TEST(Replay, ATornRecordingChecksUpToItsLastWholeLine) {
+    const fs::path file = scratchFile("torn.txt");
+    recordLevelOne(file);
+    std::string text = readAll(file);
+    ASSERT_GT(text.size(), 4u);
+    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    text.resize(text.size() - 3);
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary) << text;
+    const ReplayReading reading = readReplayFile(file.string());
+    ASSERT_EQ(reading.error, "");
+    std::ostringstream out, err;
+    EXPECT_EQ(check::checkReplay(file.string(), BUNDLED_LEVELS, out, err), 0) << err.str();
+    fs::current_path(fs::temp_directory_path());
+    EXPECT_NE(out.str().find("level 1: finished, "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("outcome: cut off: line " + std::to_string(lines) +
+                             " is torn: the recording stopped there\n"),
+              std::string::npos)
+        << out.str();
+    fs::remove(file);
 }
 
 TEST(Replay, ARunOnOtherLevelsIsRefusedNamingTheFile) {
