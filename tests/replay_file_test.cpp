@@ -2,8 +2,6 @@
 // back as it was, whole or up to where the file was cut; the writer never writes a file its
 // reader refuses (size, keys, a day of clock), and a write that fails stops the recording with
 // a note saying after which key.
-#include "level/replay.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include "console/console_state.h"
 #include "console/key_source.h"
 #include "game/game.h"
+#include "level/replay.h"
 #include "support.h"
 
 namespace {
@@ -133,8 +132,8 @@ TEST(ReplayFile, EveryRandomRunReadsBackAsWrittenWholeAndUpToAnyTear) {
             ASSERT_EQ(file.bytes.compare(lineEnds[whole.replay.keyLines[i] - 2] + 1, 2, "k "), 0);
         const std::size_t keysAt = file.bytes.find("\nkeys\n") + 6;
         for (int tear = 0; tear < 4 && keysAt < file.bytes.size(); ++tear) {
-            const std::size_t size = std::uniform_int_distribution<std::size_t>(
-                keysAt, file.bytes.size() - 1)(random);
+            const std::size_t size =
+                std::uniform_int_distribution<std::size_t>(keysAt, file.bytes.size() - 1)(random);
             const ReplayReading torn = parseReplay(std::string_view(file.bytes).substr(0, size));
             ASSERT_EQ(torn.error, "") << round << " torn at " << size;
             std::size_t held = 0;
@@ -142,9 +141,9 @@ TEST(ReplayFile, EveryRandomRunReadsBackAsWrittenWholeAndUpToAnyTear) {
             EXPECT_TRUE(sameKeys(torn.replay.keys, keysOf(keys, held))) << round << " " << size;
             EXPECT_FALSE(torn.replay.ended);
             const bool onALineEnd = file.bytes[size - 1] == '\n';
-            EXPECT_EQ(torn.replay.cut.find("is torn: the recording stopped there") !=
-                          std::string::npos,
-                      !onALineEnd)
+            EXPECT_EQ(
+                torn.replay.cut.find("is torn: the recording stopped there") != std::string::npos,
+                !onALineEnd)
                 << torn.replay.cut;
         }
     }
@@ -160,8 +159,9 @@ TEST(ReplayFile, ARunOfKeysIsOneLineAndEachKeyCarriesIt) {
     writer.key({6000, 72});
     EXPECT_LT(file.bytes.size(), 200u);
     const std::size_t keysAt = file.bytes.find("keys\n") + 5;
-    EXPECT_EQ(file.bytes.substr(keysAt), "k 4000 122 2000000 0\nk 5000 97 1000 1\nk 6000 224\n"
-                                         "k 6000 72\n");
+    EXPECT_EQ(file.bytes.substr(keysAt),
+              "k 4000 122 2000000 0\nk 5000 97 1000 1\nk 6000 224\n"
+              "k 6000 72\n");
     const ReplayReading reading = parseReplay(file.bytes);
     ASSERT_EQ(reading.error, "");
     ASSERT_EQ(reading.replay.keys.size(), 2'001'002u);
@@ -183,8 +183,8 @@ TEST(ReplayFile, TheWriterStopsAtTheReadersLimitsAndTheFileSaysSo) {
         {"16 MB of keys that no line can hold two of", 1'500'000,
          [](std::size_t i) { return static_cast<std::uint32_t>(1'000'000 + i); },
          [](std::size_t i) { return static_cast<int>(i % 2); }, "16 MB"},
-        {"more keys than a replay holds", kMostReplayKeys + 10,
-         [](std::size_t) { return 10u; }, [](std::size_t) { return 32; }, "4194304 keys"},
+        {"more keys than a replay holds", kMostReplayKeys + 10, [](std::size_t) { return 10u; },
+         [](std::size_t) { return 32; }, "4194304 keys"},
         {"a key past a day of play", 3,
          [](std::size_t i) { return i == 2 ? kMostReplayTick + 1 : 100u; },
          [](std::size_t i) { return static_cast<int>(i); }, "a day of play"},
@@ -226,7 +226,7 @@ TEST(ReplayFile, TheWriterStopsAtTheReadersLimitsAndTheFileSaysSo) {
 // The disk fills at every byte of a run in turn: the file reads up to the last key the note
 // names, and the recording writes nothing after the failure.
 TEST(ReplayFile, AWriteThatFailsStopsTheRecordingAndTheNoteSaysAfterWhichKey) {
-    const std::vector<TimedKey> keys{{0, 13},   {900, 224}, {900, 72},  {1500, 'a'},
+    const std::vector<TimedKey> keys{{0, 13},     {900, 224},  {900, 72},   {1500, 'a'},
                                      {1501, 'a'}, {1502, 'a'}, {1503, 'a'}, {1504, 'a'},
                                      {1505, 'a'}, {1506, 'a'}, {1507, 'a'}, {1508, 'a'},
                                      {1509, 'a'}, {1510, 'a'}, {1511, 'a'}, {9000, 'q'}};
@@ -246,18 +246,16 @@ TEST(ReplayFile, AWriteThatFailsStopsTheRecordingAndTheNoteSaysAfterWhichKey) {
         for (const TimedKey& key : keys) writer.key(key);
         writer.end(9100, 0);
         const std::string note = writer.cutNote();
-        ASSERT_NE(note.find("the recording run.txt was cut: writing it failed "),
-                  std::string::npos)
+        ASSERT_NE(note.find("the recording run.txt was cut: writing it failed "), std::string::npos)
             << capacity << ": " << note;
         const ReplayReading reading = parseReplay(file.bytes);
         ASSERT_EQ(reading.error, "") << capacity;
         EXPECT_FALSE(reading.replay.ended) << capacity;
         const std::size_t held = reading.replay.keys.size();
         EXPECT_TRUE(sameKeys(reading.replay.keys, keysOf(keys, held))) << capacity;
-        const std::string where =
-            held == 0 ? "before its first key"
-                      : "after key " + std::to_string(held) + " (tick " +
-                            std::to_string(keys[held - 1].tick) + ")";
+        const std::string where = held == 0 ? "before its first key"
+                                            : "after key " + std::to_string(held) + " (tick " +
+                                                  std::to_string(keys[held - 1].tick) + ")";
         EXPECT_NE(note.find(where), std::string::npos) << capacity << ": " << note;
     }
     // /dev/full, where every write fails: not even the header stands.
@@ -272,8 +270,9 @@ TEST(ReplayFile, AWriteThatFailsStopsTheRecordingAndTheNoteSaysAfterWhichKey) {
     writer.header("1", "", {kFiles[0]});
     writer.key({0, 13});
     writer.end(10, 0);
-    EXPECT_EQ(writer.cutNote(), "the recording /dev/full was cut: writing it failed before its "
-                                "first key");
+    EXPECT_EQ(writer.cutNote(),
+              "the recording /dev/full was cut: writing it failed before its "
+              "first key");
     std::fclose(full);
 }
 
@@ -323,8 +322,7 @@ TEST(ReplayFile, DaysAwayAtThePromptOrInAPauseKeepTheRecordedClockInADay) {
         auto file = std::make_shared<MemoryFile>();
         auto writer = std::make_shared<ReplayWriter>(file->sink(), "run.txt");
         writer->header("1", "", levelFilesHere());
-        console::startRecording(
-            {[writer](const TimedKey& key) { writer->key(key); }, nullptr});
+        console::startRecording({[writer](const TimedKey& key) { writer->key(key); }, nullptr});
         if (atThePrompt) testconsole::idle(days);
         testconsole::key(13);
         testconsole::idle(4000);

@@ -37,7 +37,9 @@ std::function<void()>& startUpChecked() {
 
 }  // namespace
 
-void whenStartUpChecked(std::function<void()> action) { startUpChecked() = std::move(action); }
+void whenStartUpChecked(std::function<void()> action) {
+    startUpChecked() = std::move(action);
+}
 
 Game::Game() : caption(new char[kCaptionBufferSize]()) {
     readLevelList();

@@ -126,8 +126,7 @@ std::optional<int> takePlayOptions(std::vector<std::string_view>& arguments,
         // A second one would silently win over the first, which the player meant too.
         const bool option = argument == "--pack" || argument == "--record" ||
                             argument == "--replay" || argument == "--speed";
-        if (option && hasValue &&
-            std::find(given.begin(), given.end(), argument) != given.end()) {
+        if (option && hasValue && std::find(given.begin(), given.end(), argument) != given.end()) {
             err << "labyrinth: " << argument << " is given twice: the game takes one\n";
             return kUsageExitCode;
         }

@@ -111,6 +111,16 @@ std::string shownWord(std::string_view word, std::size_t most = 40) {
     return out;
 }
 
+// What a recording's cut line says it stopped at: its word (size, keys, day) in a sentence;
+// empty for a word no recorder writes.
+std::string limitReached(std::string_view word) {
+    std::string limit;
+    if (word == "size") limit = std::to_string(kMostReplayBytes >> 20) + " MB";
+    if (word == "keys") limit = std::to_string(kMostReplayKeys) + " keys";
+    if (word == "day") limit = "a day of play";
+    return limit.empty() ? limit : "stopped at " + limit + ", the most a replay holds";
+}
+
 }  // namespace
 
 std::vector<ReplayFile> levelFilesHere() {
@@ -241,35 +251,23 @@ ReplayReading parseReplay(std::string_view text) {
                 const std::uint32_t last = replay.keys.empty() ? 0 : replay.keys.back().tick;
                 if (tick < last) return fail("the tick goes back in time");
                 if (cut) {
-                    const std::string_view why = words[2];
-                    if (why == "size")
-                        replay.cut = "the recording stopped at " +
-                                     std::to_string(kMostReplayBytes >> 20) +
-                                     " MB, the most a replay holds";
-                    else if (why == "keys")
-                        replay.cut = "the recording stopped at " +
-                                     std::to_string(kMostReplayKeys) +
-                                     " keys, the most a replay holds";
-                    else if (why == "day")
-                        replay.cut = "the recording stopped at a day of play, the most a "
-                                     "replay holds";
-                    else
-                        return fail("a recording stops for size, keys or day");
+                    const std::string limit = limitReached(words[2]);
+                    if (limit.empty()) return fail("a recording stops for size, keys or day");
+                    replay.cut = "the recording " + limit;
                     part = Part::End;
                 } else if (kind == "k") {
                     if (code < -1 || code > kMostKeyCode) return fail("no key has this code");
                     std::uint64_t count = 1;
                     std::uint32_t step = 0;
-                    if (run && (!numberOf(words[3], count) || count < 2 ||
-                                !numberOf(words[4], step)))
+                    if (run &&
+                        (!numberOf(words[3], count) || count < 2 || !numberOf(words[4], step)))
                         return fail("a count is 2 or more, a step 0 or more milliseconds");
                     if (count > kMostReplayKeys - replay.keys.size())
                         return fail("more keys than a replay holds");
                     if (tick + (count - 1) * step > kMostReplayTick)
                         return fail("the tick is past a day of play");
                     for (std::uint64_t i = 0; i < count; ++i) {
-                        replay.keys.push_back(
-                            {static_cast<std::uint32_t>(tick + i * step), code});
+                        replay.keys.push_back({static_cast<std::uint32_t>(tick + i * step), code});
                         replay.keyLines.push_back(static_cast<std::uint32_t>(lineNumber));
                     }
                 } else {
@@ -294,8 +292,7 @@ ReplayReading parseReplay(std::string_view text) {
         if (part == Part::End)
             return fail("nothing follows the " + std::string(replay.ended ? "end" : "cut") +
                         " line");
-        replay.cut = "line " + std::to_string(lineNumber) +
-                     " is torn: the recording stopped there";
+        replay.cut = "line " + std::to_string(lineNumber) + " is torn: the recording stopped there";
     }
     return reading;
 }
@@ -361,9 +358,13 @@ bool ReplayWriter::put(std::uint64_t offset, const std::string& bytes) {
     return false;
 }
 
+const char* ReplayWriter::limitWord() const {
+    return stopped_ == Stop::Size ? "size" : stopped_ == Stop::Keys ? "keys" : "day";
+}
+
 void ReplayWriter::stop(Stop why, std::uint32_t tick) {
     stopped_ = why;
-    const char* word = why == Stop::Size ? "size" : why == Stop::Keys ? "keys" : "day";
+    const char* word = limitWord();
     if (tick < lastTick_) tick = lastTick_;
     if (tick > kMostReplayTick) tick = kMostReplayTick;
     const std::string line = "cut " + std::to_string(tick) + ' ' + word + '\n';
@@ -442,19 +443,6 @@ std::string ReplayWriter::cutNote() const {
                                          : "after key " + std::to_string(keys_) + " (tick " +
                                                std::to_string(lastTick_) + ")";
     const std::string what = "the recording " + name_;
-    switch (stopped_) {
-        case Stop::Failed:
-            return what + " was cut: writing it failed " + where;
-        case Stop::Size:
-            return what + " stopped at " + std::to_string(kMostReplayBytes >> 20) +
-                   " MB, the most a replay holds, " + where;
-        case Stop::Keys:
-            return what + " stopped at " + std::to_string(kMostReplayKeys) +
-                   " keys, the most a replay holds, " + where;
-        case Stop::Day:
-            return what + " stopped at a day of play, the most a replay holds, " + where;
-        case Stop::None:
-            break;
-    }
-    return {};
+    if (stopped_ == Stop::Failed) return what + " was cut: writing it failed " + where;
+    return what + " " + limitReached(limitWord()) + ", " + where;
 }

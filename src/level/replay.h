@@ -92,6 +92,8 @@ private:
     enum class Stop { None, Failed, Size, Keys, Day };
     bool put(std::uint64_t offset, const std::string& bytes);
     void stop(Stop why, std::uint32_t tick);
+    // The cut line's word for the limit the writer stopped at.
+    const char* limitWord() const;
 
     Sink sink_;
     std::string name_;

@@ -161,9 +161,8 @@ RawFile::~RawFile() {
 bool RawFile::create(const char* path, unsigned mode) {
     // Made new: whatever another user put at the name (a link to a victim file, a pipe that
     // would hold the open, a folder) makes it fail instead of being followed or truncated.
-    const int fd =
-        ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-               static_cast<mode_t>(mode & 0666));
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                          static_cast<mode_t>(mode & 0666));
     handle_ = fd;
     ok_ = fd >= 0;
     return ok_;
@@ -178,8 +177,8 @@ bool RawFile::write(const char* bytes, std::size_t length) {
 bool RawFile::writeAt(std::uint64_t offset, const char* bytes, std::size_t length) {
     if (handle_ < 0) return false;
     while (ok_ && length > 0) {
-        const ssize_t n = ::pwrite(static_cast<int>(handle_), bytes, length,
-                                   static_cast<off_t>(offset));
+        const ssize_t n =
+            ::pwrite(static_cast<int>(handle_), bytes, length, static_cast<off_t>(offset));
         if (n < 0 && errno == EINTR) continue;
         ok_ = n > 0;
         if (!ok_) break;
