@@ -137,6 +137,8 @@ TEST_F(PlayOptionsTest, RecordRefusesEveryNameItWouldReplaceOrTheGameReads) {
         {"link.txt", "tiny", "something is there already"},
         {"dangling.txt", "tiny", "something is there already"},
         {"folder", "tiny", "something is there already"},
+        {"no folder/run.txt", "tiny", "its folder is not there"},
+        {"old.txt/run.txt", "tiny", "its folder is not there"},
         {tiny + "/" + kLevelListFile, "tiny", "it is the level list, which the game reads"},
         {tiny + "/./../tiny/" + kLevelListFile, "tiny", "it is the level list"},
         {tiny + "/l2.txt", "tiny", "it is level 2 of the level list"},

@@ -242,6 +242,10 @@ std::optional<int> startPlayOptions(PlayOptions& options, std::ostream& err) {
             << ": something is there already, and a recording never replaces a file\n";
         return kUsageExitCode;
     }
+    if (!fs::is_directory(fs::path(options.record).parent_path(), error)) {
+        err << "labyrinth: cannot record to " << shownName << ": its folder is not there\n";
+        return kUsageExitCode;
+    }
     auto writer = std::make_shared<ReplayWriter>();
     whenStartUpChecked([writer, file = options.record, pack = options.pack] {
         if (!writer->create(file)) {
