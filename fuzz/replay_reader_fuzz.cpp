@@ -1,6 +1,7 @@
 // The replay reader: any bytes are read as a replay file. What it accepts must be a replay the
-// console can play back safely: ticks that never go back, key codes in range, names the level
-// folder can hold; what it refuses must say why.
+// console can play back safely: ticks that never go back, key codes in range, no more keys than
+// a replay holds, each with its line, names the level folder can hold; what it refuses must say
+// why.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -21,12 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const ReplayFile& file : replay.files)
         FUZZ_CHECK(!file.name.empty() && file.name.size() < 64);
     for (const char c : replay.pack) FUZZ_CHECK(c != '/' && c != '.' && c != '\\');
+    FUZZ_CHECK(replay.keys.size() <= kMostReplayKeys);
+    FUZZ_CHECK(replay.keyLines.size() == replay.keys.size());
     std::uint32_t last = 0;
-    for (const console::TimedKey& key : replay.keys) {
+    std::uint32_t lastLine = 0;
+    for (std::size_t i = 0; i < replay.keys.size(); ++i) {
+        const console::TimedKey& key = replay.keys[i];
         FUZZ_CHECK(key.tick >= last && key.tick <= kMostReplayTick);
-        FUZZ_CHECK(key.code >= -1 && key.code <= 0xFFFF);
+        FUZZ_CHECK(key.code >= -1 && key.code <= 0xFF);
+        FUZZ_CHECK(replay.keyLines[i] >= lastLine && replay.keyLines[i] > replay.files.size());
         last = key.tick;
+        lastLine = replay.keyLines[i];
     }
-    if (replay.ended) FUZZ_CHECK(replay.endTick >= last);
+    if (replay.ended) FUZZ_CHECK(replay.endTick >= last && replay.cut.empty());
     return 0;
 }

@@ -106,6 +106,10 @@ TEST_F(PlayOptionsTest, RefusedCallsSayWhyAndGiveTwo) {
         {{"--speed", "0"}, "--speed takes a whole number from 1 to 1000"},
         {{"--speed", "x2"}, "--speed takes a whole number"},
         {{"--record", "a.txt", "one", "two"}, "one level folder at most"},
+        {{"--pack", ""}, "--pack needs a pack's name"},
+        {{"--record", "a.txt", "--record", "b.txt"}, "--record is given twice"},
+        {{"--pack", "tiny", "--pack", "duo"}, "--pack is given twice"},
+        {{"--speed", "2", "--speed", "3"}, "--speed is given twice"},
     };
     for (const auto& c : cases) {
         options = PlayOptions{};
@@ -114,6 +118,78 @@ TEST_F(PlayOptionsTest, RefusedCallsSayWhyAndGiveTwo) {
         EXPECT_EQ(out.str(), "") << c.says;
     }
     EXPECT_FALSE(fs::exists(dir.path() / "a.txt"));  // nothing is written for a refused call
+    EXPECT_FALSE(fs::exists(dir.path() / "b.txt"));
+}
+
+TEST_F(PlayOptionsTest, RecordRefusesEveryNameItWouldReplaceOrTheGameReads) {
+    dir.write("old.txt", "precious");
+    dir.write("victim.txt", "secret");
+    fs::create_symlink(dir.path() / "victim.txt", dir.path() / "link.txt");
+    fs::create_symlink(dir.path() / "nowhere.txt", dir.path() / "dangling.txt");
+    fs::create_directory(dir.path() / "folder");
+    fs::create_directories(packs / "holey");
+    std::ofstream(packs / "holey" / kLevelListFile) << "2\nl1.txt\ngone.txt\n";
+    std::ofstream(packs / "holey" / "l1.txt") << levelFile(4, 1, "0004", 0, 0, "Holey");
+    const std::string tiny = (packs / "tiny").string();
+    const struct {
+        std::string target;
+        const char* pack;
+        const char* says;
+    } cases[] = {
+        {"old.txt", "tiny", "something is there already"},
+        {"link.txt", "tiny", "something is there already"},
+        {"dangling.txt", "tiny", "something is there already"},
+        {"folder", "tiny", "something is there already"},
+        {"no folder/run.txt", "tiny", "its folder is not there"},
+        {"old.txt/run.txt", "tiny", "its folder is not there"},
+        {tiny + "/" + kLevelListFile, "tiny", "it is the level list, which the game reads"},
+        {tiny + "/./../tiny/" + kLevelListFile, "tiny", "it is the level list"},
+        {tiny + "/l2.txt", "tiny", "it is level 2 of the level list"},
+        {(packs / "holey" / "gone.txt").string(), "holey", "it is level 2 of the level list"},
+    };
+    for (const auto& c : cases) {
+        options = PlayOptions{};
+        EXPECT_EQ(start({"--record", c.target, "--pack", c.pack}), 2) << c.target;
+        EXPECT_NE(err.str().find("labyrinth: cannot record to "), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << c.target << ": " << err.str();
+        fs::current_path(dir.path());
+    }
+    EXPECT_EQ(readAll(dir.path() / "old.txt"), "precious");
+    EXPECT_EQ(readAll(dir.path() / "victim.txt"), "secret");
+    EXPECT_FALSE(fs::exists(dir.path() / "nowhere.txt"));
+    EXPECT_FALSE(fs::exists(packs / "holey" / "gone.txt"));
+    EXPECT_EQ(readAll(packs / "tiny" / kLevelListFile), "3\nl1.txt\nl2.txt\nl3.txt\n");
+}
+
+// The file is made only when the game has passed its start-up checks: a run that stops there
+// leaves none, and a name taken meanwhile is refused, not replaced.
+TEST_F(PlayOptionsTest, TheRecordingIsMadeOnlyOnceTheStartUpChecksPassed) {
+    const fs::path file = dir.path() / "run.txt";
+    fs::create_directory(dir.path() / "empty");
+    const std::string empty = (dir.path() / "empty").string();
+    EXPECT_EQ(start({"--record", file.string(), empty}), -1) << err.str();
+    EXPECT_FALSE(fs::exists(file));
+    testconsole::later(' ');                       // for the message's pause
+    EXPECT_EQ(runUntilEnd([&] { Game game(folder); }), 1);  // no level list
+    EXPECT_FALSE(fs::exists(file));
+    console::resetConsole();
+    whenStartUpChecked(nullptr);
+
+    options = PlayOptions{};
+    EXPECT_EQ(start({"--record", file.string(), "--pack", "tiny"}), -1) << err.str();
+    EXPECT_FALSE(fs::exists(file));
+    dir.write("run.txt", "taken meanwhile");
+    EXPECT_EQ(runUntilEnd([&] { Game game(folder); }), 2);
+    EXPECT_EQ(readAll(file), "taken meanwhile");
+    console::resetConsole();
+    fs::remove(file);
+
+    options = PlayOptions{};
+    EXPECT_EQ(start({"--record", file.string(), "--pack", "tiny"}), -1) << err.str();
+    testconsole::key(13);
+    EXPECT_EQ(runUntilEnd([&] { Game game(folder); }), -2);
+    console::resetConsole();
+    EXPECT_EQ(readAll(file).rfind("labyrinth-replay 2\ngame ", 0), 0u) << readAll(file);
 }
 
 TEST_F(PlayOptionsTest, ARecordingNamesThePackAndItsFilesAndItsReplayRefusesOtherLevels) {

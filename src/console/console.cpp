@@ -97,6 +97,12 @@ void playbackReach(std::uint32_t tick) {
     hConsole.clock = tick;
 }
 
+// While recording, a read that waits for the player (the password prompt, a pause) moves the
+// game's clock by at most this much. The game compares no stretch of time longer than a few
+// seconds (a point of rest is 5000 ms), so every comparison comes out as it would have, and a
+// player away for days does not carry the run past the day a replay holds.
+constexpr std::uint32_t kMostIdleMs = 60000;
+
 // The typed line stays on the prompt's row: longer lines are cut here, before the field rule.
 constexpr int kLineLimit = 28;
 
@@ -218,7 +224,8 @@ int readKey() {
             } else {
                 const std::uint32_t start = backend::tickCount();
                 code = backend::readKey();
-                hConsole.clock += backend::tickCount() - start;
+                const std::uint32_t idle = backend::tickCount() - start;
+                hConsole.clock += idle < kMostIdleMs ? idle : kMostIdleMs;
             }
             if (hConsole.recording.onKey) hConsole.recording.onKey(TimedKey{hConsole.clock, code});
             return code;
@@ -289,6 +296,11 @@ void resetConsole() { hConsole = Console{}; }
 
 // The note often names a file or folder, which may hold bytes that would drive the terminal.
 void setExitNote(std::string_view note) { hConsole.exitNote = printableText(note); }
+
+void addExitNote(std::string_view note) {
+    if (!hConsole.exitNote.empty()) hConsole.exitNote += '\n';
+    hConsole.exitNote += printableText(note);
+}
 
 void exitProcess(int code) {
     present();

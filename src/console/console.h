@@ -66,6 +66,8 @@ int runInConsole(const std::string& program, const std::vector<std::string>& arg
 // A line for standard error once the console is restored at exit, for what the player must know
 // after the game's screen has gone (such as a missing level list).
 void setExitNote(std::string_view note);
+// Another line after the note already set, such as where a recording stopped.
+void addExitNote(std::string_view note);
 // Shows the final screen, restores the console and ends the process.
 [[noreturn]] void exitProcess(int code);
 

@@ -89,7 +89,7 @@ std::string help(const fs::path& program) {
         "must be at least 80 x 25. With NO_COLOR set, the game draws in monochrome.\n"
         "\n"
         "--pack NAME plays an installed level pack; --pack alone lists them.\n"
-        "--record FILE writes every key the game reads, with its time, to FILE;\n"
+        "--record FILE writes every key the game reads, with its time, to a new FILE;\n"
         "--replay FILE shows that run again (--speed N: N times faster; any key stops\n"
         "it). labyrinth-check --replay FILE checks one without a terminal.\n"
         "\n"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "console/console.h"
 
@@ -20,6 +21,11 @@ std::string folderName(const std::filesystem::path& folder) {
     return error ? std::filesystem::absolute(folder, error).string() : whole.string();
 }
 
+std::function<void()>& startUpChecked() {
+    static std::function<void()> action;
+    return action;
+}
+
 [[noreturn]] void failStartUp(const char* message, const std::string& note) {
     console::write(message);
     console::pause();
@@ -29,8 +35,12 @@ std::string folderName(const std::filesystem::path& folder) {
 
 }  // namespace
 
+void whenStartUpChecked(std::function<void()> action) {
+    startUpChecked() = std::move(action);
+}
+
 Game::Game(std::filesystem::path folder) : Run(std::move(folder)) {
-    switch (start()) {
+    switch (start(std::exchange(startUpChecked(), nullptr))) {
         case RunStart::Started:
             return;
         case RunStart::ListDidNotOpen:

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include "level/run.h"
 
@@ -23,6 +24,10 @@ public:
 // The turn loop: a turn for every key of code 100 or less, and a timed turn 1000 ms after the
 // previous turn ended when no key comes. Never returns; the game ends inside a turn.
 [[noreturn]] void runTurnLoop(Game& game);
+
+// What must wait until every start-up check has passed (the console opened, the level list
+// read), such as making the recording's file; the game calls it once, before it reads a key.
+void whenStartUpChecked(std::function<void()> action);
 
 // The whole program on the levels of a folder: opens the console, starts the game and runs its
 // turns.

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/key_source.h"
 #include "console/printable_text.h"
+#include "game/game.h"
 #include "labyrinth_version.h"
 #include "level/level_folder.h"
 #include "level/level_list.h"
@@ -78,6 +79,25 @@ int listPacks(const fs::path& program, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// What the game would read at path, in the level folder it stands in: "the level list",
+// "level N of the level list", or empty.
+std::string readByTheGame(const fs::path& path, const fs::path& folder) {
+    std::error_code error;
+    const fs::path target = fs::weakly_canonical(fs::absolute(path, error), error);
+    auto same = [&](const char* name) {
+        std::error_code ignored;
+        return fs::weakly_canonical(fs::absolute(inLevelFolder(folder, name), ignored), ignored) ==
+               target;
+    };
+    if (same(kLevelListFile)) return "the level list";
+    LevelList levels;
+    if (!readLevelList(folder, levels)) return {};
+    for (std::int32_t i = 0; i < levels.count; ++i)
+        if (same(levels.names[i].text))
+            return "level " + std::to_string(i + 1) + " of the level list";
+    return {};
+}
+
 }  // namespace
 
 fs::path packsFolder(const fs::path& program) {
@@ -98,10 +118,19 @@ std::optional<int> takePlayOptions(std::vector<std::string_view>& arguments,
     std::vector<std::string_view> rest;
     bool packGiven = false;
     bool speedGiven = false;
+    std::vector<std::string_view> given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size() && !arguments[i + 1].empty() &&
                               arguments[i + 1].front() != '-';
+        // A second one would silently win over the first, which the player meant too.
+        const bool option = argument == "--pack" || argument == "--record" ||
+                            argument == "--replay" || argument == "--speed";
+        if (option && hasValue && std::find(given.begin(), given.end(), argument) != given.end()) {
+            err << "labyrinth: " << argument << " is given twice: the game takes one\n";
+            return kUsageExitCode;
+        }
+        if (option) given.push_back(argument);
         if (argument == "--pack") {
             if (!hasValue) {
                 if (arguments.size() == 1) return listPacks(program, out, err);
@@ -189,10 +218,10 @@ std::optional<int> startPlayOptions(PlayOptions& options, const fs::path& folder
         console::Playback playback;
         playback.keys = std::move(options.replay.keys);
         playback.speed = options.speed;
-        playback.onCutOff = [] {
+        playback.onCutOff = [cut = options.replay.cut] {
             console::setExitNote(
-                "labyrinth: the replay ends here: the run was cut off after "
-                "its last key");
+                "labyrinth: the replay ends here: the run was cut off after its last key" +
+                (cut.empty() ? std::string() : " (" + cut + ")"));
         };
         playback.onStopped = [] { console::setExitNote("labyrinth: replay stopped"); };
         playback.onRefused = [file = console::printableText(options.replayFile),
@@ -205,16 +234,42 @@ std::optional<int> startPlayOptions(PlayOptions& options, const fs::path& folder
         return std::nullopt;
     }
     if (options.record.empty()) return std::nullopt;
-    auto writer = std::make_shared<ReplayWriter>();
-    if (!writer->open(options.record)) {
-        err << "labyrinth: cannot write the replay " << console::printableText(options.record)
-            << "\n";
+    // Refused here, before the terminal is taken, for a name the player mistyped; made new only
+    // once the game has checked its terminal and level list, so a run that cannot start leaves
+    // no file behind.
+    const std::string shownName = console::printableText(options.record);
+    if (const std::string read = readByTheGame(options.record, folder); !read.empty()) {
+        err << "labyrinth: cannot record to " << shownName << ": it is " << read
+            << ", which the game reads\n";
         return kUsageExitCode;
     }
-    writer->header(kVersion, options.pack, levelFilesHere(folder));
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(options.record, error))) {
+        err << "labyrinth: cannot record to " << shownName
+            << ": something is there already, and a recording never replaces a file\n";
+        return kUsageExitCode;
+    }
+    if (!fs::is_directory(fs::path(options.record).parent_path(), error)) {
+        err << "labyrinth: cannot record to " << shownName << ": its folder is not there\n";
+        return kUsageExitCode;
+    }
+    auto writer = std::make_shared<ReplayWriter>();
+    whenStartUpChecked([writer, file = options.record, pack = options.pack, folder] {
+        if (!writer->create(file)) {
+            console::setExitNote("labyrinth: cannot record to " + console::printableText(file) +
+                                 ": it cannot be made new (something is there already, or its "
+                                 "folder refuses a new file)");
+            console::exitProcess(kUsageExitCode);
+        }
+        writer->header(kVersion, pack, levelFilesHere(folder));
+    });
     console::Recording recording;
     recording.onKey = [writer](const console::TimedKey& key) { writer->key(key); };
-    recording.onEnd = [writer](std::uint32_t tick, int code) { writer->end(tick, code); };
+    recording.onEnd = [writer](std::uint32_t tick, int code) {
+        writer->end(tick, code);
+        if (const std::string note = writer->cutNote(); !note.empty())
+            console::addExitNote("labyrinth: " + note);
+    };
     console::startRecording(std::move(recording));
     return std::nullopt;
 }

@@ -3,16 +3,19 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <memory>
 
 #include "level/level_list.h"
 #include "level/text_reader.h"
+#include "system/files.h"
 #include "system/input_file.h"
 
 namespace {
 
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
-constexpr int kMostKeyCode = 0xFFFF;
+// A key code is one byte of the console's character set; -1 is what a closed keyboard gives.
+constexpr int kMostKeyCode = 0xFF;
 
 ReplayFile digestOf(const std::filesystem::path& folder, const std::string& name) {
     ReplayFile file{name, false, kFnvOffset};
@@ -108,6 +111,16 @@ std::string shownWord(std::string_view word, std::size_t most = 40) {
     return out;
 }
 
+// What a recording's cut line says it stopped at: its word (size, keys, day) in a sentence;
+// empty for a word no recorder writes.
+std::string limitReached(std::string_view word) {
+    std::string limit;
+    if (word == "size") limit = std::to_string(kMostReplayBytes >> 20) + " MB";
+    if (word == "keys") limit = std::to_string(kMostReplayKeys) + " keys";
+    if (word == "day") limit = "a day of play";
+    return limit.empty() ? limit : "stopped at " + limit + ", the most a replay holds";
+}
+
 }  // namespace
 
 std::vector<ReplayFile> levelFilesHere(const std::filesystem::path& folder) {
@@ -149,11 +162,16 @@ ReplayReading parseReplay(std::string_view text) {
         reading.error = "the file is empty";
         return reading;
     }
-    if (text.back() != '\n') {
+    // A recording cut by a failed write ends inside its last line: the lines before it stand.
+    const std::size_t lastLineEnd = text.rfind('\n');
+    if (lastLineEnd == std::string_view::npos) {
         reading.error = "the file ends inside a line: it is cut short";
         return reading;
     }
+    const bool torn = lastLineEnd + 1 < text.size();
+    text = text.substr(0, lastLineEnd + 1);
     enum class Part { Magic, Game, Files, Keys, End } part = Part::Magic;
+    int version = 0;
     std::size_t lineNumber = 0;
     std::size_t at = 0;
     auto fail = [&](const std::string& what) {
@@ -172,11 +190,10 @@ ReplayReading parseReplay(std::string_view text) {
         const std::string_view kind = words.front();
         switch (part) {
             case Part::Magic: {
-                int version = 0;
                 if (words.size() != 2 || kind != kReplayMagic)
                     return fail("this is not a labyrinth replay");
-                if (!numberOf(words[1], version) || version != kReplayFormatVersion)
-                    return fail("replay format " + shownWord(words[1]) + ", this game reads " +
+                if (!numberOf(words[1], version) || version < 1 || version > kReplayFormatVersion)
+                    return fail("replay format " + shownWord(words[1]) + ", this game reads 1 to " +
                                 std::to_string(kReplayFormatVersion));
                 part = Part::Game;
                 continue;
@@ -190,6 +207,7 @@ ReplayReading parseReplay(std::string_view text) {
                 if (kind == "pack" && words.size() == 2 && replay.files.empty() &&
                     replay.pack.empty()) {
                     replay.pack = std::string(words[1]);
+                    if (replay.pack.empty()) return fail("a pack line names a pack");
                     for (const char c : replay.pack)
                         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'))
                             return fail("a pack name is letters, digits, '-' and '_'");
@@ -220,17 +238,37 @@ ReplayReading parseReplay(std::string_view text) {
             case Part::Keys: {
                 std::uint32_t tick = 0;
                 int code = 0;
-                if (words.size() != 3 || (kind != "k" && kind != "end"))
-                    return fail("expected: k TICK CODE, or end TICK CODE");
-                if (!numberOf(words[1], tick) || !numberOf(words[2], code))
+                const bool run = version >= 2 && kind == "k" && words.size() == 5;
+                const bool cut = version >= 2 && kind == "cut" && words.size() == 3;
+                if (!run && !cut && (words.size() != 3 || (kind != "k" && kind != "end")))
+                    return fail(version >= 2 ? "expected: k TICK CODE [COUNT STEP], end TICK "
+                                               "CODE, or cut TICK WHY"
+                                             : "expected: k TICK CODE, or end TICK CODE");
+                if (!numberOf(words[1], tick) || (!cut && !numberOf(words[2], code)))
                     return fail("a tick is 0 to 4294967295, a code a whole number");
                 if (tick > kMostReplayTick) return fail("the tick is past a day of play");
                 const std::uint32_t last = replay.keys.empty() ? 0 : replay.keys.back().tick;
                 if (tick < last) return fail("the tick goes back in time");
-                if (kind == "k") {
+                if (cut) {
+                    const std::string limit = limitReached(words[2]);
+                    if (limit.empty()) return fail("a recording stops for size, keys or day");
+                    replay.cut = "the recording " + limit;
+                    part = Part::End;
+                } else if (kind == "k") {
                     if (code < -1 || code > kMostKeyCode) return fail("no key has this code");
-                    replay.keys.push_back({tick, code});
-                    replay.keyLines.push_back(static_cast<std::uint32_t>(lineNumber));
+                    std::uint64_t count = 1;
+                    std::uint32_t step = 0;
+                    if (run &&
+                        (!numberOf(words[3], count) || count < 2 || !numberOf(words[4], step)))
+                        return fail("a count is 2 or more, a step 0 or more milliseconds");
+                    if (count > kMostReplayKeys - replay.keys.size())
+                        return fail("more keys than a replay holds");
+                    if (tick + (count - 1) * step > kMostReplayTick)
+                        return fail("the tick is past a day of play");
+                    for (std::uint64_t i = 0; i < count; ++i) {
+                        replay.keys.push_back({static_cast<std::uint32_t>(tick + i * step), code});
+                        replay.keyLines.push_back(static_cast<std::uint32_t>(lineNumber));
+                    }
                 } else {
                     if (code < 0 || code > 255) return fail("no exit code is this");
                     replay.ended = true;
@@ -241,11 +279,20 @@ ReplayReading parseReplay(std::string_view text) {
                 continue;
             }
             case Part::End:
-                return fail("nothing follows the end line");
+                return fail("nothing follows the " + std::string(replay.ended ? "end" : "cut") +
+                            " line");
         }
     }
     if (part == Part::Magic || part == Part::Game || part == Part::Files)
-        return fail("the file ends before its keys: it is cut short");
+        return fail(torn ? "the file ends inside a line: it is cut short"
+                         : "the file ends before its keys: it is cut short");
+    if (torn) {
+        ++lineNumber;
+        if (part == Part::End)
+            return fail("nothing follows the " + std::string(replay.ended ? "end" : "cut") +
+                        " line");
+        replay.cut = "line " + std::to_string(lineNumber) + " is torn: the recording stopped there";
+    }
     return reading;
 }
 
@@ -275,33 +322,126 @@ ReplayReading readReplayFile(const std::string& path) {
     return reading;
 }
 
-bool ReplayWriter::open(const std::string& path) {
-    out_.open(path, std::ios::binary | std::ios::trunc);
-    return out_.good();
+namespace {
+
+// Room kept at the end of the file for its last line: the end line, or the line saying why the
+// recording stopped.
+constexpr std::size_t kLastLineRoom = 40;
+
+std::string keyLine(std::uint32_t tick, int code, std::uint64_t count, std::uint32_t step) {
+    std::string line = "k " + std::to_string(tick) + ' ' + std::to_string(code);
+    if (count > 1) line += ' ' + std::to_string(count) + ' ' + std::to_string(step);
+    return line + '\n';
+}
+
+}  // namespace
+
+ReplayWriter::ReplayWriter(Sink sink, std::string name)
+    : sink_(std::move(sink)), name_(std::move(name)) {}
+
+bool ReplayWriter::create(const std::string& path) {
+    auto file = std::make_shared<sys::RawFile>();
+    // Read and write for everyone the umask lets, as any file the player makes: a replay is
+    // there to be watched and checked.
+    if (!file->create(path.c_str(), 0666)) return false;
+    sink_ = [file](std::uint64_t offset, std::string_view bytes) {
+        return file->writeAt(offset, bytes.data(), bytes.size());
+    };
+    name_ = path;
+    return true;
+}
+
+bool ReplayWriter::put(std::uint64_t offset, const std::string& bytes) {
+    if (sink_ && sink_(offset, bytes)) return true;
+    stopped_ = Stop::Failed;
+    return false;
+}
+
+const char* ReplayWriter::limitWord() const {
+    return stopped_ == Stop::Size ? "size" : stopped_ == Stop::Keys ? "keys" : "day";
+}
+
+void ReplayWriter::stop(Stop why, std::uint32_t tick) {
+    stopped_ = why;
+    const char* word = limitWord();
+    if (tick < lastTick_) tick = lastTick_;
+    if (tick > kMostReplayTick) tick = kMostReplayTick;
+    const std::string line = "cut " + std::to_string(tick) + ' ' + word + '\n';
+    if (put(size_, line)) {
+        stopped_ = why;
+        size_ += line.size();
+    }
 }
 
 void ReplayWriter::header(const std::string& gameVersion, const std::string& pack,
                           const std::vector<ReplayFile>& files) {
-    out_ << kReplayMagic << ' ' << kReplayFormatVersion << "\ngame " << gameVersion << '\n';
-    if (!pack.empty()) out_ << "pack " << pack << '\n';
+    std::string text = std::string(kReplayMagic) + ' ' + std::to_string(kReplayFormatVersion) +
+                       "\ngame " + gameVersion + '\n';
+    if (!pack.empty()) text += "pack " + pack + '\n';
     for (std::size_t i = 0; i < files.size(); ++i) {
-        out_ << (i == 0 ? "list " : "level ") << encodedName(files[i].name) << ' ';
+        text += (i == 0 ? "list " : "level ") + encodedName(files[i].name) + ' ';
         if (files[i].present) {
             char hex[17];
             std::snprintf(hex, sizeof hex, "%016llx",
                           static_cast<unsigned long long>(files[i].digest));
-            out_ << hex << '\n';
+            text += std::string(hex) + '\n';
         } else {
-            out_ << "missing\n";
+            text += "missing\n";
         }
     }
-    out_ << "keys" << std::endl;
+    text += "keys\n";
+    if (text.size() + kLastLineRoom > kMostReplayBytes) {
+        stopped_ = Stop::Size;
+        return;
+    }
+    if (put(0, text)) size_ = text.size();
 }
 
 void ReplayWriter::key(const console::TimedKey& key) {
-    out_ << "k " << key.tick << ' ' << key.code << std::endl;
+    if (!sink_ || stopped_ != Stop::None) return;  // no file made yet, or no more written
+    if (key.tick > kMostReplayTick) return stop(Stop::Day, kMostReplayTick);
+    if (keys_ >= kMostReplayKeys) return stop(Stop::Keys, key.tick);
+    const bool extends = runCount_ > 0 && key.code == runCode_ && key.tick >= lastTick_ &&
+                         (runCount_ == 1 || key.tick - lastTick_ == runStep_);
+    const std::uint32_t step = !extends ? 0 : runCount_ == 1 ? key.tick - runTick_ : runStep_;
+    const std::uint64_t at = extends ? lineAt_ : size_;
+    const std::string line = extends ? keyLine(runTick_, runCode_, runCount_ + 1, step)
+                                     : keyLine(key.tick, key.code, 1, 0);
+    if (at + line.size() + kLastLineRoom > kMostReplayBytes) return stop(Stop::Size, key.tick);
+    if (!put(at, line)) {
+        // The line it was rewriting goes back as it was, so the keys before this one stand.
+        if (extends) sink_(lineAt_, line_);
+        return;
+    }
+    if (extends) {
+        ++runCount_;
+        runStep_ = step;
+    } else {
+        runTick_ = key.tick;
+        runCode_ = key.code;
+        runCount_ = 1;
+        runStep_ = 0;
+        lineAt_ = at;
+    }
+    line_ = line;
+    size_ = lineAt_ + line.size();
+    ++keys_;
+    lastTick_ = key.tick;
 }
 
 void ReplayWriter::end(std::uint32_t tick, int code) {
-    out_ << "end " << tick << ' ' << code << std::endl;
+    if (!sink_ || stopped_ != Stop::None) return;
+    if (tick > kMostReplayTick) return stop(Stop::Day, kMostReplayTick);
+    const std::string line = "end " + std::to_string(tick) + ' ' + std::to_string(code) + '\n';
+    if (put(size_, line)) size_ += line.size();
+}
+
+std::string ReplayWriter::cutNote() const {
+    if (stopped_ == Stop::None) return {};
+    const std::string where = keys_ == 0 ? "before its first key"
+                                         : "after key " + std::to_string(keys_) + " (tick " +
+                                               std::to_string(lastTick_) + ")";
+    const std::string what = "the recording " + name_;
+    if (stopped_ == Stop::Failed) return what + " was cut: writing it failed " + where;
+    return what + " " + limitReached(limitWord()) + ", " + where;
 }

@@ -6,20 +6,25 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/key_source.h"
 
-inline constexpr int kReplayFormatVersion = 1;
+// Version 2 writes a run of one key code at evenly spaced ticks (a key held down, a paste) as
+// one line, and may end with a line saying why the recording stopped; version 1 still reads.
+inline constexpr int kReplayFormatVersion = 2;
 inline constexpr std::size_t kMostReplayBytes = 16u << 20;  // about a day of play
 inline constexpr std::size_t kMostReplayLine = 256;
 inline constexpr const char* kReplayMagic = "labyrinth-replay";
 // A replay covers a day of the game's clock at most: played back, every second without a key is
 // a turn, and a later tick would have the checker play millions of them.
 inline constexpr std::uint32_t kMostReplayTick = 24u * 60 * 60 * 1000;
+// The most keys a replay holds, whatever its lines: what a version 1 file of the most bytes can
+// hold, with room, and a bound on what the reader keeps in memory.
+inline constexpr std::size_t kMostReplayKeys = std::size_t{1} << 22;
 
 // One file the run read: the level list first, then each level it names, in list order.
 struct ReplayFile {
@@ -36,8 +41,11 @@ struct Replay {
     std::string pack;  // the pack the run played, or empty
     std::vector<ReplayFile> files;
     std::vector<console::TimedKey> keys;
-    std::vector<std::uint32_t> keyLines;  // the file's line of each key, for messages
-    bool ended = false;                   // false: the run was cut off after its last key
+    std::vector<std::uint32_t> keyLines;  // the file's line of each key, from 1
+    bool ended = false;  // false: the run was cut off after its last key
+    // Why the recording stopped short of the run's end, when its file says so: its last line
+    // torn (a write that failed) or a limit the recorder stopped at. Empty otherwise.
+    std::string cut;
     std::uint32_t endTick = 0;
     int endCode = 0;
 };
@@ -58,17 +66,48 @@ ReplayReading parseReplay(std::string_view text);
 // The file read whole, at most kMostReplayBytes; the error names the file.
 ReplayReading readReplayFile(const std::string& path);
 
-// Writes a replay as the run goes, each line flushed, so a run cut off by a signal keeps every
-// key it read.
+// Writes a replay as the run goes, each key on the disk before the game goes on, so a run cut
+// off by a signal keeps every key it read. A key that repeats the last one's code at the same
+// spacing rewrites the last line's count in place. The file never outgrows what the reader
+// takes: at kMostReplayBytes, kMostReplayKeys or kMostReplayTick the writer ends the file with a
+// line saying so and writes no more; after a failed write it writes no more either. The game
+// plays on in both cases.
 class ReplayWriter {
 public:
-    // False when the file cannot be written.
-    bool open(const std::string& path);
+    // Takes bytes to write at an offset from the file's start; false when they were not written.
+    using Sink = std::function<bool(std::uint64_t offset, std::string_view bytes)>;
+
+    ReplayWriter() = default;
+    ReplayWriter(Sink sink, std::string name);
+    // Makes the file new, never through a link and never over anything already there; false
+    // when it cannot be made.
+    bool create(const std::string& path);
     void header(const std::string& gameVersion, const std::string& pack,
                 const std::vector<ReplayFile>& files);
     void key(const console::TimedKey& key);
     void end(std::uint32_t tick, int code);
+    // Empty while the file holds the whole run; else a sentence for the player saying where and
+    // why the recording stopped.
+    std::string cutNote() const;
 
 private:
-    std::ofstream out_;
+    enum class Stop { None, Failed, Size, Keys, Day };
+    bool put(std::uint64_t offset, const std::string& bytes);
+    void stop(Stop why, std::uint32_t tick);
+    // The cut line's word for the limit the writer stopped at.
+    const char* limitWord() const;
+
+    Sink sink_;
+    std::string name_;
+    Stop stopped_ = Stop::None;
+    std::uint64_t size_ = 0;    // bytes in the file
+    std::uint64_t lineAt_ = 0;  // where the last key line starts
+    std::string line_;          // the last key line, as written
+    // The run of keys the last line holds: its first tick, code, count and spacing.
+    std::uint32_t runTick_ = 0;
+    int runCode_ = 0;
+    std::uint64_t runCount_ = 0;
+    std::uint32_t runStep_ = 0;
+    std::uint64_t keys_ = 0;  // keys written
+    std::uint32_t lastTick_ = 0;
 };

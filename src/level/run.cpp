@@ -32,8 +32,9 @@ void showBanner(const char* const* lines, int count) {
 Run::Run(std::filesystem::path folder)
     : caption(new char[kCaptionBufferSize]()), folder_(std::move(folder)) {}
 
-RunStart Run::start() {
+RunStart Run::start(const std::function<void()>& listRead) {
     if (const RunStart list = readLevelList(); list != RunStart::Started) return list;
+    if (listRead) listRead();
     console::setTextAttribute(kTextAttribute);
     console::clearScreen();
     console::write("Enter password, or hit enter to start a new game: ");

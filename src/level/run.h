@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,7 +53,8 @@ public:
 
     // Reads the level list; when it names levels, asks for a password, loads the chosen level
     // and shows its level screen for three seconds.
-    RunStart start();
+    // listRead, when given, runs once the list named levels, before the password is asked for.
+    RunStart start(const std::function<void()>& listRead = {});
     // One turn for a key code (0 for a timed turn): the move for the four direction codes, the
     // level's update, and on a completed level the next one or, after the last, the victory.
     RunStep turn(int key);

@@ -79,10 +79,13 @@ public:
     RawFile(const RawFile&) = delete;
     RawFile& operator=(const RawFile&) = delete;
 
-    // Creates the file new, readable and writable by the owner only. Fails when anything is at
-    // path (a file, a link, a folder, a pipe): nothing there is followed, truncated or waited on.
-    bool create(const char* path);
+    // Creates the file new, readable and writable by the owner only unless mode (POSIX
+    // permission bits, less the umask) says more. Fails when anything is at path (a file, a
+    // link, a folder, a pipe): nothing there is followed, truncated or waited on.
+    bool create(const char* path, unsigned mode = 0600);
     bool write(const char* bytes, std::size_t length);
+    // Writes at a byte offset from the file's start, leaving the position write uses alone.
+    bool writeAt(std::uint64_t offset, const char* bytes, std::size_t length);
     // Flushes to the disk and closes; false when anything failed since create.
     bool finish();
 

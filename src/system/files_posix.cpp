@@ -158,11 +158,11 @@ RawFile::~RawFile() {
     if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
 
-bool RawFile::create(const char* path) {
+bool RawFile::create(const char* path, unsigned mode) {
     // Made new: whatever another user put at the name (a link to a victim file, a pipe that
     // would hold the open, a folder) makes it fail instead of being followed or truncated.
-    const int fd =
-        ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                          static_cast<mode_t>(mode & 0666));
     handle_ = fd;
     ok_ = fd >= 0;
     return ok_;
@@ -171,6 +171,21 @@ bool RawFile::create(const char* path) {
 bool RawFile::write(const char* bytes, std::size_t length) {
     if (handle_ < 0) return false;
     ok_ = writeAll(static_cast<int>(handle_), bytes, length) && ok_;
+    return ok_;
+}
+
+bool RawFile::writeAt(std::uint64_t offset, const char* bytes, std::size_t length) {
+    if (handle_ < 0) return false;
+    while (ok_ && length > 0) {
+        const ssize_t n =
+            ::pwrite(static_cast<int>(handle_), bytes, length, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        ok_ = n > 0;
+        if (!ok_) break;
+        bytes += n;
+        length -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
     return ok_;
 }
 

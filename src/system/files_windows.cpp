@@ -103,7 +103,7 @@ RawFile::~RawFile() {
     if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
-bool RawFile::create(const char* path) {
+bool RawFile::create(const char* path, unsigned) {
     HANDLE file =
         CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     handle_ = file == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(file);
@@ -119,6 +119,23 @@ bool RawFile::write(const char* bytes, std::size_t length) {
         ok_ = WriteFile(reinterpret_cast<HANDLE>(handle_), bytes, chunk, &wrote, nullptr) != FALSE;
         bytes += wrote;
         length -= wrote;
+    }
+    return ok_;
+}
+
+bool RawFile::writeAt(std::uint64_t offset, const char* bytes, std::size_t length) {
+    if (handle_ == -1) return false;
+    while (ok_ && length > 0) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD wrote = 0;
+        const DWORD chunk = static_cast<DWORD>(length < (1u << 30) ? length : (1u << 30));
+        ok_ = WriteFile(reinterpret_cast<HANDLE>(handle_), bytes, chunk, &wrote, &at) != FALSE &&
+              wrote > 0;
+        bytes += wrote;
+        length -= wrote;
+        offset += wrote;
     }
     return ok_;
 }

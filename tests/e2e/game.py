@@ -26,7 +26,7 @@ class Game(Pane):
     the game starts, to put in it what a fixture cannot hold (a FIFO, a socket)."""
 
     def __init__(self, run, fixture=None, term=None, width=COLUMNS, height=ROWS, viewer=False,
-                 setup=None, variable=None, arguments=None):
+                 setup=None, variable=None, arguments=None, launcher=None):
         self.tmp = run.folder("case")
         self.dir = os.path.join(self.tmp, "game")
         self.out = os.path.join(self.tmp, "out")
@@ -38,11 +38,13 @@ class Game(Pane):
         if setup:
             setup(self.dir)
         program = BIN
-        if arguments:
-            # The wrapper runs one program file: a launcher hands the game its arguments.
+        if arguments or launcher:
+            # The wrapper runs one program file: a launcher hands the game its arguments, after
+            # the words of a program that starts it (env, prlimit) when given.
             program = os.path.join(self.tmp, "launch.sh")
+            words = (launcher or []) + [BIN] + (arguments or [])
             with open(program, "w") as f:
-                f.write("#!/bin/sh\nexec %s\n" % " ".join(shquote(a) for a in [BIN] + arguments))
+                f.write("#!/bin/sh\nexec %s\n" % " ".join(shquote(a) for a in words))
             os.chmod(program, 0o755)
         command = " ".join(shquote(a) for a in [WRAPPER, self.out, self.dir, program, term or ""] +
                            ([variable] if variable else []))

@@ -102,7 +102,10 @@ int checkReplay(const std::string& file, const std::filesystem::path& dir, std::
             << ", " << level.turns << (level.turns == 1 ? " turn, " : " turns, ")
             << level.milliseconds / 1000 << "." << (level.milliseconds % 1000) / 100 << " s\n";
     }
-    out << "outcome: " << run.outcome;
+    // A recording that says why it stopped short reports that, not a run cut off by a signal.
+    const bool cutOff = run.outcome.rfind("cut off", 0) == 0;
+    out << "outcome: "
+        << (cutOff && !reading.replay.cut.empty() ? "cut off: " + reading.replay.cut : run.outcome);
     if (run.startLevel > 0)
         out << ", started at level " << run.startLevel
             << (run.startLevel > 1 ? " with a password" : "");

@@ -56,7 +56,7 @@ void record(const fs::path& levels, const fs::path& file, const Run& run, const 
     console::resetConsole();
     testconsole::reset();
     auto writer = std::make_shared<ReplayWriter>();
-    if (!writer->open(target.string())) throw std::runtime_error("cannot write " + file.string());
+    if (!writer->create(target.string())) throw std::runtime_error("cannot write " + file.string());
     writer->header("test", pack, levelFilesHere(levels));
     console::startRecording({[writer](const console::TimedKey& k) { writer->key(k); },
                              [writer](std::uint32_t t, int c) { writer->end(t, c); }});

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -52,7 +53,8 @@ Recorded recordLevelOne(const fs::path& file, std::uint32_t pace = 130) {
     console::resetConsole();
     testconsole::reset();
     auto writer = std::make_shared<ReplayWriter>();
-    EXPECT_TRUE(writer->open(file.string()));
+    fs::remove(file);
+    EXPECT_TRUE(writer->create(file.string()));
     writer->header("test", "", levelFilesHere(BUNDLED_LEVELS));
     console::startRecording({[writer](const console::TimedKey& k) { writer->key(k); },
                              [writer](std::uint32_t t, int c) { writer->end(t, c); }});
@@ -135,6 +137,30 @@ TEST(Replay, KeysAtTheEdgesOfAWaitPlayBackOnTheSameTurns) {
     }
 }
 
+// A failed write tears the last line: the checker plays the lines before it and says why the
+// run stops there.
+TEST(Replay, ATornRecordingChecksUpToItsLastWholeLine) {
+    const fs::path file = scratchFile("torn.txt");
+    recordLevelOne(file);
+    std::string text = readAll(file);
+    ASSERT_GT(text.size(), 4u);
+    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    text.resize(text.size() - 3);
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary) << text;
+    const ReplayReading reading = readReplayFile(file.string());
+    ASSERT_EQ(reading.error, "");
+    std::ostringstream out, err;
+    EXPECT_EQ(check::checkReplay(file.string(), BUNDLED_LEVELS, out, err), 0) << err.str();
+    fs::current_path(fs::temp_directory_path());
+    EXPECT_NE(out.str().find("level 1: finished, "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("outcome: cut off: line " + std::to_string(lines) +
+                             " is torn: the recording stopped there, started at level 1\n"),
+              std::string::npos)
+        << out.str();
+    fs::remove(file);
+}
+
 TEST(Replay, ARunOnOtherLevelsIsRefusedNamingTheFile) {
     const fs::path file = scratchFile("other.txt");
     recordLevelOne(file);
@@ -161,8 +187,9 @@ TEST(Replay, BadFilesAreRefusedWithTheirNameAndALine) {
         const char* says;
     } cases[] = {
         {"empty", "", "empty"},
-        {"cut in a line", head + "k 10 7", "cut short"},
         {"cut in the header", "labyrinth-replay 1\ngame 1\n", "cut short"},
+        {"torn in the header", "labyrinth-replay 2\ngame 1\nlist initial", "cut short"},
+        {"torn after the end", head + "end 5 0\nk 6", "nothing follows"},
         {"garbage",
          "\x7f"
          "ELF\x01\x02\n",
@@ -174,6 +201,9 @@ TEST(Replay, BadFilesAreRefusedWithTheirNameAndALine) {
         {"a tick too large", head + "k 99999999999 13\n", "tick"},
         {"a tick past a day", head + "k 86400001 13\n", "past a day"},
         {"a key code no key has", head + "k 1 70000\n", "no key"},
+        {"a code beyond a byte", head + "k 1 256\n", "no key"},
+        {"a code beyond a byte, far", head + "k 1 65535\n", "no key"},
+        {"an empty pack", "labyrinth-replay 1\ngame 1\npack \n", "names a pack"},
         {"a long line", head + "k 1 " + std::string(300, '1') + "\n", "too long"},
         {"after the end", head + "end 5 0\nk 6 13\n", "nothing follows"},
         {"a bad digest", "labyrinth-replay 1\ngame 1\nlist initialator.txt zz\nkeys\n", "digest"},
@@ -230,7 +260,8 @@ protected:
     // A replay file of these keys, written as the recorder writes one.
     void write(const std::vector<console::TimedKey>& keys) {
         ReplayWriter writer;
-        ASSERT_TRUE(writer.open(file.string()));
+        fs::remove(file);
+        ASSERT_TRUE(writer.create(file.string()));
         writer.header("test", "", levelFilesHere(folder));
         for (const console::TimedKey& key : keys) writer.key(key);
     }

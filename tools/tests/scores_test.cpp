@@ -222,8 +222,11 @@ TEST(ScoresOfLongRuns, ARunTooLongForALinkIsRankedWithoutOne) {
     ScratchDir scratch("labyrinth-scores-long");
     recorded::writeLevels(scratch.path() / "levels");
     fs::create_directories(scratch.path() / "replays");
-    // Five thousand turns standing still before the exit: a replay of about 50 KB.
-    const recorded::Run dawdle{{{std::string(5000, ' ') + "MMM", 1}}, 0, false};
+    // Six thousand turns standing still before the exit, two keys taking turns, so that no two
+    // keys in a row share a line: a replay of about 60 KB.
+    std::string still;
+    for (int i = 0; i < 3000; ++i) still += " 0";
+    const recorded::Run dawdle{{{still + "MMM", 1}}, 0, false};
     recorded::record(scratch.path() / "levels", scratch.path() / "replays" / "long.txt", dawdle);
     const std::string bytes = readAll(scratch.path() / "replays" / "long.txt");
     ASSERT_GT(check::base64url(bytes).size(), check::kMostRunLinkText);
@@ -231,7 +234,7 @@ TEST(ScoresOfLongRuns, ARunTooLongForALinkIsRankedWithoutOne) {
     ASSERT_TRUE(board);
     const check::ScoredRun* run = runOf(*board, scratch.path() / "levels", 1, "long.txt");
     ASSERT_TRUE(run);
-    EXPECT_EQ(run->turns, 5003u);
+    EXPECT_EQ(run->turns, 6003u);
     EXPECT_EQ(run->link, "");
     std::ostringstream page;
     check::writeScorePage(*board, "index.html", page);

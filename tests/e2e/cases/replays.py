@@ -102,7 +102,7 @@ def _(run):
     head = b"labyrinth-replay 1\ngame 1\nlist initialator.txt 0123456789abcdef\nkeys\n"
     files = {
         "empty.txt": (b"", "the file is empty"),
-        "cut.txt": (head + b"k 10 1", "cut short"),
+        "cut.txt": (head[:30], "cut short"),
         "garbage.bin": (bytes(range(256)) * 4 + b"\n", "characters a replay never has"),
         "hostile.txt": (head + b"k 1 \x1b]2;PWNED\x07\x9b2J\n", "characters a replay never has"),
         "huge.txt": (head + b"k 1 13\n" * (20 << 17), "over 16 MB"),
