@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/input_events.h"
+#include "key_table.h"
 #include "level_io.h"
 #include "line_prompt.h"
 #include "model.h"
@@ -21,6 +22,9 @@ namespace edit {
 
 // The tiles the digit keys put down, in the palette's order.
 inline constexpr std::int32_t kPalette[] = {0, 1, 2, 3, 4, 6};
+
+// Whether a key is the digit of a tile of the palette.
+bool isTileDigit(int code);
 
 enum class View { Plan, Game };
 
@@ -72,22 +76,14 @@ public:
     // Saves now (the save key's work); false with a message when it failed or was refused.
     bool save(bool overwriteChanged = false);
 
-private:
-    enum class Prompt {
-        None,
-        Caption,
-        Resize,
-        QuitUnsaved,
-        OverwriteChanged,
-        WriteAnyway,
-        Restore,
-        Help,
-        Notes,
-        ChooseTile
-    };
+    // Every key of the level view with its help line and action (editor_keys.cpp).
+    static KeyTable<Editor> keyTable();
 
-    void key(int code);
-    void extendedKey(int code);
+private:
+    struct Keys;  // the key table's actions reach into the editor
+
+    // A key with no prompt open, afterPrefix for one without a character: the table's action.
+    void dispatch(int code);
     void promptKey(int code);
     void moveCursor(std::int32_t dx, std::int32_t dy);
     void jumpTo(std::int32_t x, std::int32_t y);
@@ -135,13 +131,11 @@ private:
     Clip clip_;
     bool showPath_ = false;
     std::string message_;
-    bool said_ = false;  // the key being handled has said something
+    bool said_ = false;               // the key being handled has said something
     std::vector<std::string> notes_;  // how the game reads the file differently from its text
     bool done_ = false;
 
-    Prompt prompt_ = Prompt::None;
-    std::string line_;              // what is typed at a prompt
-    bool linePrefilled_ = false;    // line_ holds a proposal that the first typed character replaces
+    PromptState prompt_;
     std::vector<Recovery> offers_;  // the recovery files still to offer, the first one shown
     unsigned accepted_ = 0;         // the save's hurdles the author said yes to
     std::string question_;          // what the write-anyway prompt asks
