@@ -236,6 +236,41 @@ TEST_F(KeyTableTest, EveryKeyOfTheLevelListDoesWhatItsHelpLineSays) {
     }
 }
 
+// The draw mode goes on through moving, choosing a tile, the views and pages, and ends at every
+// other command and at a key with a character that does nothing.
+TEST_F(KeyTableTest, TheDrawModeGoesOnOnlyThroughTheKeysThatChangeNoSquare) {
+    struct Case {
+        std::vector<int> keys;  // pressed in draw mode, the tile in use wall
+        bool goesOn;
+    } cases[] = {
+        {{'t', '2'}, true},
+        {{'2', 'e'}, true},
+        {{'v'}, true},
+        {{keys::kTab, keys::kTab}, true},
+        {{'n', 'x'}, true},
+        {{'3'}, true},
+        {{afterPrefix(keys::kF1 + 1)}, true},  // F2: does nothing, and not to the stroke
+        {{'s'}, false},
+        {{'f', 'u'}, false},
+        {{'?', 'x'}, false},
+        {{'j'}, false},
+        {{'d'}, false},
+        {{keys::kEscape}, false},
+    };
+    for (const Case& c : cases) {
+        testconsole::reset();
+        edit::Loaded loaded;
+        loaded.model = edit::Model::fresh(16, 8);
+        Editor e("level.txt", std::move(loaded), true);
+        press(e, {'d'});
+        press(e, c.keys);
+        press(e, {afterPrefix(keys::kDown), afterPrefix(keys::kDown)});
+        EXPECT_EQ(e.model().type(1, 3) != Floor, c.goesOn)
+            << c.keys.front() << ": " << e.message() << "\n"
+            << screenDump();
+    }
+}
+
 TEST_F(KeyTableTest, AKeyNoTableHoldsSaysSoAndNamesTheHelpKey) {
     edit::Loaded loaded;
     loaded.model = edit::Model::fresh(16, 8);
