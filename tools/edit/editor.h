@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/input_events.h"
@@ -111,7 +112,8 @@ private:
     void drawPalette(int column, int row);
     int mapRows() const;
     std::string staleNote() const;
-    std::string titleText() const;
+    // The path, the mark of unsaved changes, the size and the tail, in at most width cells.
+    std::string titleText(std::string_view tail, int width) const;
     std::string modesText() const;
     std::string squareText() const;
     int mapColumns() const;

@@ -107,10 +107,14 @@ void Editor::drawPalette(int column, int row) {
     }
 }
 
-std::string Editor::titleText() const {
+std::string Editor::titleText(std::string_view tail, int width) const {
+    // A long path gives way in its middle, so that the mark of unsaved changes and the size stay.
     const check::Grid& g = model_.grid();
-    return path_ + (model_.modified() ? " *" : "") + "  " + std::to_string(g.width) + " x " +
-           std::to_string(g.height);
+    const std::string after = std::string(model_.modified() ? " *" : "") + "  " +
+                              std::to_string(g.width) + " x " + std::to_string(g.height) +
+                              std::string(tail);
+    const std::size_t room = static_cast<std::size_t>(std::max(width, 0));
+    return middleShortened(path_, room > after.size() ? room - after.size() : 0) + after;
 }
 
 // The modes in force, each after a blank: " DRAW RECT CLIP".
@@ -142,7 +146,7 @@ void Editor::drawPlan() {
     planTop_ = std::max(0, std::min(planTop_, std::max(0, g.height - kPlanRows)));
 
     text(0, 0, kTitle, std::string(console::kColumns, ' '), console::kColumns);
-    text(0, 0, kTitle, titleText() + "  plan", console::kColumns);
+    text(0, 0, kTitle, titleText("  plan", console::kColumns), console::kColumns);
 
     const Rect selection = Rect::spanning(mark_, cursor_);
     for (int row = 0; row < kPlanRows; ++row) {
@@ -252,7 +256,7 @@ void Editor::drawGame() {
     // The status column on the right of the view.
     const int width = console::kColumns - kPanel;
     text(kPanel, 0, kTitle, std::string(static_cast<std::size_t>(width), ' '), width);
-    text(kPanel, 0, kTitle, titleText(), width);
+    text(kPanel, 0, kTitle, titleText("", width), width);
     text(kPanel, 1, kText, "game view: the player stands on the cursor", width);
     int row = 3;
     for (std::int32_t t : kPalette) {
@@ -322,11 +326,11 @@ void Editor::drawPrompt(int row) {
             drawMessage(0, row, 2, console::kColumns, kError, question_);
             return;
         case Prompt::Restore:
-            text(0, row, kWarning,
-                 "A recovery file is here. Restore it? y restores, n keeps it, d discards it" +
-                     (offers_.empty() ? std::string()
-                                      : "  (" + sys::nameOf(offers_.front().path) + ")"),
-                 console::kColumns);
+            drawMessage(
+                0, row, 2, console::kColumns, kWarning,
+                "A recovery file is here. Restore it? y restores, n keeps it, d discards it" +
+                    (offers_.empty() ? std::string()
+                                     : "  (" + sys::nameOf(offers_.front().path) + ")"));
             return;
         case Prompt::ChooseTile:
             text(0, row, kWarning,
@@ -339,9 +343,11 @@ void Editor::drawPrompt(int row) {
 }
 
 void Editor::drawNotes() {
-    text(0, 0, kBright,
-         "What the game reads from " + path_ + " as it was opened:", console::kColumns);
-    int row = 2;
+    int row = 0;
+    for (const std::string& line :
+         fitLines("What the game reads from " + path_ + " as it was opened:", console::kColumns, 2))
+        text(0, row++, kBright, line, console::kColumns);
+    row = 2;
     if (notes_.empty()) text(2, row, kText, "exactly the five lines the editor writes", 78);
     for (const std::string& note : notes_)
         row = wrapped(2, row, console::kRows - 3, kWarning, note, 78);

@@ -446,9 +446,15 @@ void LevelListView::draw() {
     console::clearScreen();
     if (prompt_.is(Prompt::Help)) return drawHelp();
     text(0, 0, kTitle, std::string(console::kColumns, ' '));
+    // A long path gives way in its middle, so that the mark of unsaved changes and the count stay.
+    const std::string after =
+        std::string(list_.modified() ? " *" : "") + "  " +
+        check::plural(static_cast<std::int64_t>(list_.size()), "level", "levels");
     text(0, 0, kTitle,
-         listPath() + (list_.modified() ? " *" : "") + "  " +
-             check::plural(static_cast<std::int64_t>(list_.size()), "level", "levels"));
+         middleShortened(listPath(), console::kColumns > static_cast<int>(after.size())
+                                         ? console::kColumns - after.size()
+                                         : 0) +
+             after);
     text(0, 1, kText, "  #  file               verdict                              hp in  out");
     const std::size_t selected = list_.selected();
     const std::size_t first = selected >= kListRows ? selected - kListRows + 1 : 0;

@@ -59,6 +59,16 @@ std::vector<std::string> wrapLines(std::string_view text, int width) {
     return lines;
 }
 
+std::string middleShortened(std::string_view name, std::size_t cells) {
+    if (name.size() <= cells) return std::string(name);
+    if (cells <= kLeftOut.size()) return std::string(kLeftOut.substr(0, cells));
+    // The end keeps the odd cell: it holds the file's own name.
+    const std::size_t kept = cells - kLeftOut.size();
+    const std::size_t head = kept / 2;
+    return std::string(name.substr(0, head)) + std::string(kLeftOut) +
+           std::string(name.substr(name.size() - (kept - head)));
+}
+
 std::vector<std::string> fitLines(std::string_view text, int width, int rows) {
     std::string fitted(text);
     std::vector<std::string> lines = wrapLines(fitted, width);
@@ -70,11 +80,8 @@ std::vector<std::string> fitLines(std::string_view text, int width, int rows) {
         const std::size_t over = fitted.size() > capacity ? fitted.size() - capacity : 1;
         const std::size_t keep =
             std::max(kShortestWord, length > over + kLeftOut.size() ? length - over : 0);
-        const std::size_t kept = keep - kLeftOut.size();
-        const std::size_t head = kept / 2;
-        const std::size_t tail = kept - head;
-        fitted = fitted.substr(0, start + head) + std::string(kLeftOut) +
-                 fitted.substr(start + length - tail);
+        fitted = fitted.substr(0, start) + middleShortened(fitted.substr(start, length), keep) +
+                 fitted.substr(start + length);
         lines = wrapLines(fitted, width);
     }
     if (static_cast<int>(lines.size()) > rows) {

@@ -13,6 +13,9 @@ namespace edit {
 // line and goes on on the next.
 std::vector<std::string> wrapLines(std::string_view text, int width);
 
+// A name in at most cells cells: whole when it fits, else its middle left out for "...".
+std::string middleShortened(std::string_view name, std::size_t cells);
+
 // The text in at most rows lines of width cells: wrapped, and where that needs more rows, its
 // longest words (file names, as a rule) shortened in the middle, "..." standing for what is left
 // out, so that both ends of a name stay in sight.

@@ -321,6 +321,23 @@ TEST_F(KeyTableTest, ALongMessageShowsWholeAboveTheLastRow) {
     }
 }
 
+// A long path in the title gives way in its middle: the mark of unsaved changes and the size
+// stay, in both views.
+TEST_F(KeyTableTest, ALongPathInTheTitleKeepsTheMarkAndTheSize) {
+    const std::string name = "levels/" + std::string(120, 'n') + "/level.txt";
+    edit::Loaded loaded;
+    loaded.model = edit::Model::fresh(16, 8);
+    Editor e(name, std::move(loaded), true);
+    e.draw();
+    EXPECT_EQ(row(0).substr(0, 7), "levels/") << screenDump();
+    EXPECT_NE(row(0).find("nnn...nnn"), std::string::npos) << row(0);
+    EXPECT_NE(row(0).find("nnn/level.txt *  16 x 8  plan"), std::string::npos) << row(0);
+    EXPECT_LE(row(0).size(), 80u);
+    press(e, {keys::kTab});
+    EXPECT_NE(row(0).find("nnn...nnn"), std::string::npos) << screenDump();
+    EXPECT_NE(row(0).find("nnn/level.txt *  16 x 8"), std::string::npos) << screenDump();
+}
+
 TEST(MessageLines, WrapsAtBlanksAndShortensOnlyNames) {
     struct Case {
         const char* text;
