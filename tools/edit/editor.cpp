@@ -1,14 +1,11 @@
 #include "editor.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "console/console.h"
 #include "console/input_events.h"
 #include "console/keys.h"
-#include "level/tile.h"
 #include "line_prompt.h"
-#include "tile_names.h"
 
 namespace edit {
 
@@ -154,57 +151,6 @@ void Editor::endDrawing() {
     model_.endStroke();
 }
 
-void Editor::putTile(std::int32_t type) {
-    tile_ = type;
-    if (!model_.hasCells()) return say("the level has no cells: give it a size with r");
-    model_.set(cursor_.x, cursor_.y, type);
-}
-
-void Editor::rectangleAction(int code) {
-    const Rect r = Rect::spanning(mark_, cursor_);
-    const std::string size = std::to_string(r.width()) + " x " + std::to_string(r.height());
-    if (isTileDigit(code)) {
-        tile_ = code - '0';
-        model_.fill(r, tile_);
-        say("filled " + size + " with " + tileName(tile_));
-    } else if (code == 'o') {
-        model_.outline(r, tile_);
-        say("outlined " + size + " with " + tileName(tile_));
-    } else if (code == 'y' || code == 'x') {
-        clip_ = model_.copy(r);
-        if (code == 'x') model_.fill(r, Floor);
-        say((code == 'x' ? "cut " : "copied ") + size + ": P pastes it at the cursor");
-    } else if (code == keys::kEscape || code == 'm') {
-        say("mark ended");
-    } else {
-        return say("with a corner marked: a digit fills, o outlines, y copies, x cuts, Esc ends");
-    }
-    marking_ = false;
-}
-
-void Editor::transform(int code) {
-    if (clip_.empty()) return say("nothing copied yet: mark a corner with m, then y");
-    if (code == 'X') {
-        clip_ = mirroredLeftRight(clip_);
-        say("the copy mirrored left to right: P pastes it");
-    } else if (code == 'Y') {
-        clip_ = mirroredTopBottom(clip_);
-        say("the copy mirrored top to bottom: P pastes it");
-    } else {
-        clip_ = turnedClockwise(clip_);
-        say("the copy turned a quarter turn clockwise (" + std::to_string(clip_.width) + " x " +
-            std::to_string(clip_.height) + "): P pastes it");
-    }
-}
-
-void Editor::quit() {
-    if (!model_.modified()) {
-        done_ = true;
-        return;
-    }
-    prompt_.ask(Prompt::QuitUnsaved);
-}
-
 bool Editor::save(bool overwriteChanged) {
     if (overwriteChanged) accepted_ |= SavedFile::bit(SavedFile::Hurdle::Changed);
     std::string text;
@@ -240,24 +186,6 @@ bool Editor::save(bool overwriteChanged) {
     say("saved " + path_ + (fixed.empty() ? std::string() : " (" + fixed + ")"));
     if (quitAfterSave_) done_ = true;
     return true;
-}
-
-void Editor::playTestNow(bool fromCursor) {
-    if (!playTest) return say("play-test is not available here");
-    Model copy(model_.grid(), model_.caption());  // the level without its history
-    // The game starts the player on the level's start square: a copy with the start moved
-    // plays from the cursor and leaves the level's own start alone.
-    if (fromCursor && !copy.setStart(cursor_.x, cursor_.y))
-        return say("the level has no cells to start on");
-    makeWritable(copy);  // the game must read what the editor shows
-    say(playTest(writeLevel(copy, crlf_)));
-}
-
-void Editor::shareNow() {
-    if (!share) return say("sharing as a link is for the browser edition");
-    Model copy(model_.grid(), model_.caption());
-    makeWritable(copy);
-    say(share(writeLevel(copy, crlf_)));
 }
 
 void Editor::mouse(const console::MouseEvent& event) {

@@ -88,15 +88,8 @@ private:
     void promptKey(int code);
     void moveCursor(std::int32_t dx, std::int32_t dy);
     void jumpTo(std::int32_t x, std::int32_t y);
-    void putTile(std::int32_t type);
     void endDrawing();
-    void rectangleAction(int code);
-    void playTestNow(bool fromCursor);
-    void transform(int code);
-    void sayNothingDone(int code);
     void sayDroppedHistory();
-    void shareNow();
-    void quit();
     void answerRestore(Answer answer);
     void mouse(const console::MouseEvent& event);
     void say(std::string text) {

@@ -24,6 +24,69 @@ constexpr std::string_view kNothingCopied = "nothing copied yet: mark a corner w
 struct Editor::Keys {
     using Binding = KeyBinding<Editor>;
 
+    static void putTile(Editor& e, std::int32_t type) {
+        e.tile_ = type;
+        if (!e.model_.hasCells()) return e.say(std::string(kNoCells));
+        e.model_.set(e.cursor_.x, e.cursor_.y, type);
+    }
+
+    // A key with a character while a corner is marked.
+    static void marked(Editor& e, int code) {
+        const Rect r = Rect::spanning(e.mark_, e.cursor_);
+        const std::string size = std::to_string(r.width()) + " x " + std::to_string(r.height());
+        if (isTileDigit(code)) {
+            e.tile_ = code - '0';
+            e.model_.fill(r, e.tile_);
+            e.say("filled " + size + " with " + tileName(e.tile_));
+        } else if (code == 'o') {
+            e.model_.outline(r, e.tile_);
+            e.say("outlined " + size + " with " + tileName(e.tile_));
+        } else if (code == 'y' || code == 'x') {
+            e.clip_ = e.model_.copy(r);
+            if (code == 'x') e.model_.fill(r, Floor);
+            e.say((code == 'x' ? "cut " : "copied ") + size + ": P pastes it at the cursor");
+        } else if (code == keys::kEscape || code == 'm') {
+            e.say("mark ended");
+        } else {
+            return e.say(
+                "with a corner marked: a digit fills, o outlines, y copies, x cuts, Esc ends");
+        }
+        e.marking_ = false;
+    }
+
+    static void transform(Editor& e, int code) {
+        if (e.clip_.empty()) return e.say(std::string(kNothingCopied));
+        if (code == 'X') {
+            e.clip_ = mirroredLeftRight(e.clip_);
+            e.say("the copy mirrored left to right: P pastes it");
+        } else if (code == 'Y') {
+            e.clip_ = mirroredTopBottom(e.clip_);
+            e.say("the copy mirrored top to bottom: P pastes it");
+        } else {
+            e.clip_ = turnedClockwise(e.clip_);
+            e.say("the copy turned a quarter turn clockwise (" + std::to_string(e.clip_.width) +
+                  " x " + std::to_string(e.clip_.height) + "): P pastes it");
+        }
+    }
+
+    static void playTestNow(Editor& e, bool fromCursor) {
+        if (!e.playTest) return e.say("play-test is not available here");
+        Model copy(e.model_.grid(), e.model_.caption());  // the level without its history
+        // The game starts the player on the level's start square: a copy with the start moved
+        // plays from the cursor and leaves the level's own start alone.
+        if (fromCursor && !copy.setStart(e.cursor_.x, e.cursor_.y))
+            return e.say("the level has no cells to start on");
+        makeWritable(copy);  // the game must read what the editor shows
+        e.say(e.playTest(writeLevel(copy, e.crlf_)));
+    }
+
+    static void nothingDone(Editor& e, int code) {
+        if (code == '0' + PlayerMark)
+            return e.say(
+                "5 does nothing: the player mark is no tile the editor puts; ? lists the keys");
+        e.say(nothingHere(table(), code));
+    }
+
     static KeyTable<Editor> table() {
         static const Binding kTable[] = {
             {{afterPrefix(keys::kUp), afterPrefix(keys::kDown), afterPrefix(keys::kLeft),
@@ -61,7 +124,7 @@ struct Editor::Keys {
              isTileDigit,
              "0 1 2 3 4 6",
              "put floor, wall, flame, secret wall, exit, medkit",
-             [](Editor& e, int code) { e.putTile(code - '0'); },
+             [](Editor& e, int code) { putTile(e, code - '0'); },
              kKeepsStroke},
             {{'t'},
              nullptr,
@@ -122,11 +185,7 @@ struct Editor::Keys {
                  e.mark_ = e.cursor_;
                  e.say("corner marked: move, then a digit fills, o outlines, y copies, x cuts");
              }},
-            {{'X', 'Y', 'Z'},
-             nullptr,
-             "X Y Z",
-             "mirror or turn the copy",
-             [](Editor& e, int code) { e.transform(code); }},
+            {{'X', 'Y', 'Z'}, nullptr, "X Y Z", "mirror or turn the copy", transform},
             {{'P', keys::kCtrlV},
              nullptr,
              "P Ctrl-V",
@@ -217,14 +276,33 @@ struct Editor::Keys {
              nullptr,
              "p",
              "play-test in the game",
-             [](Editor& e, int) { e.playTestNow(false); }},
+             [](Editor& e, int) { playTestNow(e, false); }},
             {{'g'},
              nullptr,
              "g",
              "play-test from the cursor",
-             [](Editor& e, int) { e.playTestNow(true); }},
-            {{'l'}, nullptr, "l", "its link (web page)", [](Editor& e, int) { e.shareNow(); }},
-            {{'q'}, nullptr, "q", "quit (asks when unsaved)", [](Editor& e, int) { e.quit(); }},
+             [](Editor& e, int) { playTestNow(e, true); }},
+            {{'l'},
+             nullptr,
+             "l",
+             "its link (web page)",
+             [](Editor& e, int) {
+                 if (!e.share) return e.say("sharing as a link is for the browser edition");
+                 Model copy(e.model_.grid(), e.model_.caption());
+                 makeWritable(copy);
+                 e.say(e.share(writeLevel(copy, e.crlf_)));
+             }},
+            {{'q'},
+             nullptr,
+             "q",
+             "quit (asks when unsaved)",
+             [](Editor& e, int) {
+                 if (!e.model_.modified()) {
+                     e.done_ = true;
+                     return;
+                 }
+                 e.prompt_.ask(Prompt::QuitUnsaved);
+             }},
             {{'n'},
              nullptr,
              "n",
@@ -255,19 +333,13 @@ KeyTable<Editor> Editor::keyTable() {
 void Editor::dispatch(int code) {
     const bool character = (code & kAfterPrefix) == 0;
     // With a corner marked, a key with a character answers the mark; the cursor keys move.
-    if (marking_ && character) return rectangleAction(code);
+    if (marking_ && character) return Keys::marked(*this, code);
     const KeyBinding<Editor>* binding = findKey(Keys::table(), code);
     // Every other command ends a stroke of the draw mode first, as does a key that does nothing
     // (but for a key without a character).
     if (binding == nullptr ? character : (binding->flags & kKeepsStroke) == 0) endDrawing();
-    if (binding == nullptr) return sayNothingDone(character ? code : -1);
+    if (binding == nullptr) return Keys::nothingDone(*this, character ? code : -1);
     binding->action(*this, code);
-}
-
-void Editor::sayNothingDone(int code) {
-    if (code == '0' + PlayerMark)
-        return say("5 does nothing: the player mark is no tile the editor puts; ? lists the keys");
-    say(nothingHere(Keys::table(), code));
 }
 
 void Editor::drawHelp() {
