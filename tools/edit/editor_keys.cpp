@@ -1,5 +1,6 @@
 // The level view's keys: one table of the codes, the help line and the action of every key, from
-// which the help screen and the hint for a key that does nothing are made.
+// which the help screen and the hint for a key that does nothing are made, and the commands only
+// keys run.
 #include <algorithm>
 #include <iterator>
 
@@ -96,12 +97,9 @@ struct Editor::Keys {
              "move",
              [](Editor& e, int code) {
                  const int key = code & ~kAfterPrefix;
-                 e.moveCursor(key == keys::kLeft    ? -1
-                              : key == keys::kRight ? 1
-                                                    : 0,
-                              key == keys::kUp     ? -1
-                              : key == keys::kDown ? 1
-                                                   : 0);
+                 const int dx = key == keys::kLeft ? -1 : (key == keys::kRight ? 1 : 0);
+                 const int dy = key == keys::kUp ? -1 : (key == keys::kDown ? 1 : 0);
+                 e.moveCursor(dx, dy);
              },
              kKeepsStroke},
             {{afterPrefix(keys::kPageUp), afterPrefix(keys::kPageDown)},
