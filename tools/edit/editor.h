@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/input_events.h"
+#include "key_table.h"
 #include "level_io.h"
 #include "line_prompt.h"
 #include "model.h"
@@ -21,6 +23,9 @@ namespace edit {
 
 // The tiles the digit keys put down, in the palette's order.
 inline constexpr std::int32_t kPalette[] = {0, 1, 2, 3, 4, 6};
+
+// Whether a key is the digit of a tile of the palette.
+bool isTileDigit(int code);
 
 enum class View { Plan, Game };
 
@@ -72,34 +77,19 @@ public:
     // Saves now (the save key's work); false with a message when it failed or was refused.
     bool save(bool overwriteChanged = false);
 
-private:
-    enum class Prompt {
-        None,
-        Caption,
-        Resize,
-        QuitUnsaved,
-        OverwriteChanged,
-        WriteAnyway,
-        Restore,
-        Help,
-        Notes,
-        ChooseTile
-    };
+    // Every key of the level view with its help line and action (editor_keys.cpp).
+    static KeyTable<Editor> keyTable();
 
-    void key(int code);
-    void extendedKey(int code);
+private:
+    struct Keys;  // the key table's actions reach into the editor
+
+    // A key with no prompt open, afterPrefix for one without a character: the table's action.
+    void dispatch(int code);
     void promptKey(int code);
     void moveCursor(std::int32_t dx, std::int32_t dy);
     void jumpTo(std::int32_t x, std::int32_t y);
-    void putTile(std::int32_t type);
     void endDrawing();
-    void rectangleAction(int code);
-    void playTestNow(bool fromCursor);
-    void transform(int code);
-    void sayNothingDone(int code);
     void sayDroppedHistory();
-    void shareNow();
-    void quit();
     void answerRestore(Answer answer);
     void mouse(const console::MouseEvent& event);
     void say(std::string text) {
@@ -115,7 +105,8 @@ private:
     void drawPalette(int column, int row);
     int mapRows() const;
     std::string staleNote() const;
-    std::string titleText() const;
+    // The path, the mark of unsaved changes, the size and the tail, in at most width cells.
+    std::string titleText(std::string_view tail, int width) const;
     std::string modesText() const;
     std::string squareText() const;
     int mapColumns() const;
@@ -135,13 +126,11 @@ private:
     Clip clip_;
     bool showPath_ = false;
     std::string message_;
-    bool said_ = false;  // the key being handled has said something
+    bool said_ = false;               // the key being handled has said something
     std::vector<std::string> notes_;  // how the game reads the file differently from its text
     bool done_ = false;
 
-    Prompt prompt_ = Prompt::None;
-    std::string line_;              // what is typed at a prompt
-    bool linePrefilled_ = false;    // line_ holds a proposal that the first typed character replaces
+    PromptState prompt_;
     std::vector<Recovery> offers_;  // the recovery files still to offer, the first one shown
     unsigned accepted_ = 0;         // the save's hurdles the author said yes to
     std::string question_;          // what the write-anyway prompt asks

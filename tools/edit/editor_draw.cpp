@@ -6,6 +6,7 @@
 #include "editor.h"
 #include "level/level.h"
 #include "level/tile.h"
+#include "message_lines.h"
 #include "player/player.h"
 #include "screen_text.h"
 #include "tile_glyphs.h"
@@ -50,26 +51,9 @@ void glyph(int column, int row, char c, std::uint16_t attribute) {
     console::write(std::string_view(&c, 1));
 }
 
-// Lines of at most width bytes, broken at blanks where possible.
-std::vector<std::string> wrap(const std::string& s, std::size_t width) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < s.size()) {
-        std::size_t length = std::min(width, s.size() - at);
-        if (at + length < s.size()) {
-            const std::size_t blank = s.rfind(' ', at + length);
-            if (blank != std::string::npos && blank > at) length = blank - at;
-        }
-        lines.push_back(s.substr(at, length));
-        at += length;
-        while (at < s.size() && s[at] == ' ') ++at;
-    }
-    return lines;
-}
-
 int wrapped(int column, int row, int lastRow, std::uint16_t attribute, const std::string& s,
             int width) {
-    for (const std::string& line : wrap(s, static_cast<std::size_t>(width))) {
+    for (const std::string& line : wrapLines(s, width)) {
         if (row > lastRow) break;
         text(column, row++, attribute, line, width);
     }
@@ -102,8 +86,8 @@ int Editor::mapColumns() const {
 void Editor::draw() {
     console::setTextAttribute(kText);
     console::clearScreen();
-    if (prompt_ == Prompt::Help) return drawHelp();
-    if (prompt_ == Prompt::Notes) return drawNotes();
+    if (prompt_.is(Prompt::Help)) return drawHelp();
+    if (prompt_.is(Prompt::Notes)) return drawNotes();
     if (view_ == View::Plan)
         drawPlan();
     else
@@ -123,10 +107,14 @@ void Editor::drawPalette(int column, int row) {
     }
 }
 
-std::string Editor::titleText() const {
+std::string Editor::titleText(std::string_view tail, int width) const {
+    // A long path gives way in its middle, so that the mark of unsaved changes and the size stay.
     const check::Grid& g = model_.grid();
-    return path_ + (model_.modified() ? " *" : "") + "  " + std::to_string(g.width) + " x " +
-           std::to_string(g.height);
+    const std::string after = std::string(model_.modified() ? " *" : "") + "  " +
+                              std::to_string(g.width) + " x " + std::to_string(g.height) +
+                              std::string(tail);
+    const std::size_t room = static_cast<std::size_t>(std::max(width, 0));
+    return middleShortened(path_, room > after.size() ? room - after.size() : 0) + after;
 }
 
 // The modes in force, each after a blank: " DRAW RECT CLIP".
@@ -158,7 +146,7 @@ void Editor::drawPlan() {
     planTop_ = std::max(0, std::min(planTop_, std::max(0, g.height - kPlanRows)));
 
     text(0, 0, kTitle, std::string(console::kColumns, ' '), console::kColumns);
-    text(0, 0, kTitle, titleText() + "  plan", console::kColumns);
+    text(0, 0, kTitle, titleText("  plan", console::kColumns), console::kColumns);
 
     const Rect selection = Rect::spanning(mark_, cursor_);
     for (int row = 0; row < kPlanRows; ++row) {
@@ -209,10 +197,13 @@ void Editor::drawPlan() {
         verdictAttribute = 8;
     }
     text(0, status + 2, verdictAttribute, verdictLine, console::kColumns);
-    if (prompt_ != Prompt::None)
+    // A long message takes the rows of the verdict and the square too, while it is the last
+    // thing said.
+    if (prompt_.open())
         drawPrompt(status + 3);
     else
-        text(0, status + 3, kText, message_.empty() ? "? help" : message_, console::kColumns);
+        drawMessage(0, status + 3, 3, console::kColumns, kText,
+                    message_.empty() ? "? help" : message_);
 }
 
 void Editor::drawGame() {
@@ -265,7 +256,7 @@ void Editor::drawGame() {
     // The status column on the right of the view.
     const int width = console::kColumns - kPanel;
     text(kPanel, 0, kTitle, std::string(static_cast<std::size_t>(width), ' '), width);
-    text(kPanel, 0, kTitle, titleText(), width);
+    text(kPanel, 0, kTitle, titleText("", width), width);
     text(kPanel, 1, kText, "game view: the player stands on the cursor", width);
     int row = 3;
     for (std::int32_t t : kPalette) {
@@ -285,23 +276,27 @@ void Editor::drawGame() {
     if (verdict_.findings().empty() && verdict_.valid())
         row = wrapped(kPanel, row, 18, kGood, verdict_.summary(), width);
     if (verdict_.stale(model_)) text(kPanel, row++, 8, staleNote(), width);
-    if (prompt_ == Prompt::None)
-        wrapped(kPanel, 20, 23, kText, message_.empty() ? "? help" : message_, width);
+    if (!prompt_.open()) {
+        int line = 20;
+        for (const std::string& part : fitLines(message_.empty() ? "? help" : message_, width, 4))
+            text(kPanel, line++, kText, part, width);
+    }
     // The caption as the level screen shows it, below the view.
-    if (prompt_ != Prompt::None)
+    if (prompt_.open())
         drawPrompt(24);
     else
         text(0, 24, kBright, "\"" + model_.caption() + "\"", console::kColumns);
 }
 
 void Editor::drawPrompt(int row) {
-    switch (prompt_) {
+    const std::string& line = prompt_.line();
+    switch (prompt_.kind()) {
         case Prompt::Caption: {
             // The game keeps 58 characters; what it would cut is shown in red.
-            const std::string kept = line_.substr(0, std::min(line_.size(), kCaptionLimit));
-            const std::string cut = line_.size() > kCaptionLimit ? line_.substr(kCaptionLimit) : "";
+            const std::string kept = line.substr(0, std::min(line.size(), kCaptionLimit));
+            const std::string cut = line.size() > kCaptionLimit ? line.substr(kCaptionLimit) : "";
             // The whole row: the verdict drawn there before must not show through.
-            std::string header = "Caption: " + std::to_string(line_.size()) +
+            std::string header = "Caption: " + std::to_string(line.size()) +
                                  " of 58 characters; Enter keeps it, Esc leaves it" +
                                  (cut.empty() ? "" : "; red is cut");
             header.resize(console::kColumns, ' ');
@@ -309,11 +304,11 @@ void Editor::drawPrompt(int row) {
             text(0, row, kBright, std::string(kCaptionLimit, ' '), console::kColumns);
             text(0, row, kBright, kept, console::kColumns);
             if (!cut.empty()) text(static_cast<int>(kCaptionLimit), row, kCut, cut, 22);
-            glyph(static_cast<int>(std::min(line_.size(), std::size_t{79})), row, ' ', kCursor);
+            glyph(static_cast<int>(std::min(line.size(), std::size_t{79})), row, ' ', kCursor);
             return;
         }
         case Prompt::Resize:
-            text(0, row, kWarning, "New size, width and height (kept at the top left): " + line_,
+            text(0, row, kWarning, "New size, width and height (kept at the top left): " + line,
                  console::kColumns);
             return;
         case Prompt::QuitUnsaved:
@@ -327,14 +322,15 @@ void Editor::drawPrompt(int row) {
                  console::kColumns);
             return;
         case Prompt::WriteAnyway:
-            text(0, row, kError, question_, console::kColumns);
+            // The question names the file: it takes the row above when the name is long.
+            drawMessage(0, row, 2, console::kColumns, kError, question_);
             return;
         case Prompt::Restore:
-            text(0, row, kWarning,
-                 "A recovery file is here. Restore it? y restores, n keeps it, d discards it" +
-                     (offers_.empty() ? std::string()
-                                      : "  (" + sys::nameOf(offers_.front().path) + ")"),
-                 console::kColumns);
+            drawMessage(
+                0, row, 2, console::kColumns, kWarning,
+                "A recovery file is here. Restore it? y restores, n keeps it, d discards it" +
+                    (offers_.empty() ? std::string()
+                                     : "  (" + sys::nameOf(offers_.front().path) + ")"));
             return;
         case Prompt::ChooseTile:
             text(0, row, kWarning,
@@ -347,48 +343,15 @@ void Editor::drawPrompt(int row) {
 }
 
 void Editor::drawNotes() {
-    text(0, 0, kBright,
-         "What the game reads from " + path_ + " as it was opened:", console::kColumns);
-    int row = 2;
+    int row = 0;
+    for (const std::string& line :
+         fitLines("What the game reads from " + path_ + " as it was opened:", console::kColumns, 2))
+        text(0, row++, kBright, line, console::kColumns);
+    row = 2;
     if (notes_.empty()) text(2, row, kText, "exactly the five lines the editor writes", 78);
     for (const std::string& note : notes_)
         row = wrapped(2, row, console::kRows - 3, kWarning, note, 78);
     text(0, console::kRows - 1, kText, "saving writes what the game reads; any key goes back", 80);
-}
-
-void Editor::drawHelp() {
-    static constexpr const char* kHelp[] = {
-        "labyrinth-edit keys                                      any key goes back",
-        "",
-        "  cursor keys      move;  PgUp PgDn a screen up or down;  Home End row's ends",
-        "  0 1 2 3 4 6      put floor, wall, flame, secret wall, exit, medkit",
-        "  t digit  e       choose the tile in use without painting; take the cursor's",
-        "  d                draw mode: moving paints the tile in use (d or Esc ends it)",
-        "  m                mark a corner; move; then a digit fills the rectangle,",
-        "                   o outlines it, y copies it, x cuts it, Esc or m ends",
-        "  P  Ctrl-V        paste the copy at the cursor;  X Y Z mirror it, turn it",
-        "  f                flood-fill the region of like tiles with the tile in use",
-        "  s                put the start square on the cursor",
-        "  c                edit the caption (the game shows 58 characters)",
-        "  r                resize (the map stays at the top left)",
-        "  u  U             undo, redo: every change back to the opened level",
-        "  v                show the best path on the plan",
-        "  Tab              plan view / game view (as the game draws it)",
-        "  w  Ctrl-S        save",
-        "  p  g  l          play-test; g starts on the cursor; l its link (web page)",
-        "  q                quit (asks when there are unsaved changes)",
-        "  n                what the game made of the file as it was opened",
-        "  ?  F1            this help",
-        "",
-        "  mouse: click or drag on the plan to paint the tile in use",
-        "  plan: . floor  # wall  ^ flame  = secret wall  E exit  + medkit",
-        "        S start  o x ~ best path  P player mark  ? not a tile",
-    };
-    int row = 0;
-    for (const char* line : kHelp) {
-        text(0, row, row == 0 ? kBright : kText, line, console::kColumns);
-        ++row;
-    }
 }
 
 }  // namespace edit

@@ -13,6 +13,7 @@
 #include "judgement.h"
 #include "level_io.h"
 #include "line_prompt.h"
+#include "message_lines.h"
 #include "screen_text.h"
 #include "system/input_file.h"
 #include "text_util.h"
@@ -80,7 +81,7 @@ LevelListView::LevelListView(std::string folder)
                 "kept when it is written";
     }
     if (!unreadable_) offers_ = findRecoveries(listPath(), opened ? bytes : std::string("\x01"));
-    if (!offers_.empty()) prompt_ = Prompt::Restore;
+    if (!offers_.empty()) prompt_.ask(Prompt::Restore);
     removeStaleSaves(listPath());
     refresh();
 }
@@ -294,75 +295,13 @@ bool LevelListView::save() {
 void LevelListView::handleKey(int code) {
     if (code == keys::kPrefixKeypad || code == keys::kPrefixExtended) {
         const int second = console::readKey();
-        if (prompt_ == Prompt::Help) prompt_ = Prompt::None;
-        if (prompt_ != Prompt::None) return;
+        if (prompt_.is(Prompt::Help)) prompt_.close();
+        if (prompt_.open()) return;
         if (second == keys::kMouse && code == keys::kPrefixKeypad) return;  // no mouse here
-        if (second == keys::kUp) list_.selectUp();
-        if (second == keys::kDown) list_.selectDown();
-        return;
+        return dispatch(afterPrefix(second));
     }
-    if (prompt_ != Prompt::None) return promptKey(code);
-    key(code);
-}
-
-void LevelListView::key(int code) {
-    switch (code) {
-        case keys::kEnter:
-            if (list_.empty()) return;
-            if (!refuseName(list_.current().name).empty()) {
-                message_ = refuseName(list_.current().name);
-                return;
-            }
-            if (openLevel) {
-                const std::string error = openLevel(levelPath(list_.current().name));
-                message_ = error.empty() ? "back from " + list_.current().name : error;
-            }
-            refresh();
-            return;
-        case 'a':
-            prompt_ = Prompt::Name;
-            line_.clear();
-            return;
-        case 'x':
-            if (list_.empty()) return;
-            message_ = "removed " + list_.current().name + " from the list (the file stays)";
-            list_.removeSelected();
-            refresh();
-            return;
-        case '[':
-        case ']': {
-            if (!list_.moveSelected(code == '[')) {
-                if (!list_.empty())
-                    message_ = code == '[' ? "the first level already" : "the last level already";
-                return;
-            }
-            refresh();
-            return;
-        }
-        case 'w':
-        case keys::kCtrlS:
-            save();
-            return;
-        case 'p':
-            return playFromSelected();
-        case '?':
-            prompt_ = Prompt::Help;
-            return;
-        case 'q':
-            if (list_.modified()) {
-                prompt_ = Prompt::QuitUnsaved;
-                return;
-            }
-            done_ = true;
-            return;
-        default:
-            if (code > 0x20 && code < 0x7F)
-                message_ = std::string(1, static_cast<char>(code)) +
-                           " does nothing here: ? lists the keys";
-            else
-                message_ = "that key does nothing here: ? lists the keys";
-            return;
-    }
+    if (prompt_.open()) return promptKey(code);
+    dispatch(code);
 }
 
 std::string LevelListView::levelPath(const std::string& name) const {
@@ -399,7 +338,7 @@ void LevelListView::playFromSelected() {
 
 void LevelListView::promptKey(int code) {
     const Answer answer = answerOf(code);
-    if (prompt_ == Prompt::Restore) {
+    if (prompt_.is(Prompt::Restore)) {
         const Recovery offer = offers_.front();
         if (answer == Answer::Yes) {
             list_.replaceWith(offer.text);
@@ -416,27 +355,27 @@ void LevelListView::promptKey(int code) {
         }
         file_->supersede(offer.path);
         offers_.erase(offers_.begin());
-        prompt_ = offers_.empty() ? Prompt::None : Prompt::Restore;
+        if (offers_.empty()) prompt_.close();
         return;
     }
-    if (prompt_ == Prompt::Help) {
-        prompt_ = Prompt::None;
+    if (prompt_.is(Prompt::Help)) {
+        prompt_.close();
         return;
     }
-    if (prompt_ == Prompt::QuitUnsaved) {
+    if (prompt_.is(Prompt::QuitUnsaved)) {
         if (answer == Answer::Yes) {
-            prompt_ = Prompt::None;
+            prompt_.close();
             if (save()) done_ = true;
         } else if (answer == Answer::No) {
             done_ = true;
         } else if (answer == Answer::Back) {
-            prompt_ = Prompt::None;
+            prompt_.close();
         }
         return;
     }
-    const LineKey typed = typeInto(line_, code, kNameTyping);
-    if (typed == LineKey::Cancelled) prompt_ = Prompt::None;
-    if (typed == LineKey::Entered) addLevel(line_);
+    const LineKey typed = prompt_.type(code, kNameTyping);
+    if (typed == LineKey::Cancelled) prompt_.close();
+    if (typed == LineKey::Entered) addLevel(prompt_.line());
 }
 
 namespace {
@@ -489,7 +428,7 @@ void LevelListView::addLevel(const std::string& typed) {
                    ? std::string()
                    : std::string(" (a new file is made on its first save)");
     }
-    prompt_ = Prompt::None;
+    prompt_.close();
     list_.insertAfterSelected(name);
     message_ = "added " + name + ": Enter opens it" + note;
     refresh();
@@ -502,34 +441,20 @@ std::string passwordNote(std::size_t levels) {
     return "fewer than two levels: opal and wren name no level here, so both start level 1";
 }
 
-void LevelListView::drawHelp() {
-    static constexpr const char* kHelp[] = {
-        "labyrinth-edit: the level list                           any key goes back",
-        "",
-        "  Up Down          choose a level",
-        "  Enter            open it in the editor (q there comes back here)",
-        "  a                add a level after it: a name beside the list (at most 18",
-        "                   characters), or a path to a level of another folder, which",
-        "                   is copied here under its own name",
-        "  x                remove it from the list (the file stays)",
-        "  [  ]             move it up, down",
-        "  p                play the list in the game from this level on",
-        "  w  Ctrl-S        write the list",
-        "  q                quit (asks when the list is not written)",
-        "  ?                this help",
-    };
-    int row = 0;
-    for (const char* line : kHelp) text(0, row++, kText, line);
-}
-
 void LevelListView::draw() {
     console::setTextAttribute(kText);
     console::clearScreen();
-    if (prompt_ == Prompt::Help) return drawHelp();
+    if (prompt_.is(Prompt::Help)) return drawHelp();
     text(0, 0, kTitle, std::string(console::kColumns, ' '));
+    // A long path gives way in its middle, so that the mark of unsaved changes and the count stay.
+    const std::string after =
+        std::string(list_.modified() ? " *" : "") + "  " +
+        check::plural(static_cast<std::int64_t>(list_.size()), "level", "levels");
     text(0, 0, kTitle,
-         listPath() + (list_.modified() ? " *" : "") + "  " +
-             check::plural(static_cast<std::int64_t>(list_.size()), "level", "levels"));
+         middleShortened(listPath(), console::kColumns > static_cast<int>(after.size())
+                                         ? console::kColumns - after.size()
+                                         : 0) +
+             after);
     text(0, 1, kText, "  #  file               verdict                              hp in  out");
     const std::size_t selected = list_.selected();
     const std::size_t first = selected >= kListRows ? selected - kListRows + 1 : 0;
@@ -549,21 +474,21 @@ void LevelListView::draw() {
             text(61, row, attribute, std::to_string(e.hpIn) + " -> " + std::to_string(e.hpOut));
     }
     if (list_.size() < 3) text(0, 21, kWarning, passwordNote(list_.size()));
-    text(0, 22, kText,
-         "Enter open  a add  x remove  [ ] move  p play from here  w write  ? keys  q quit");
-    if (prompt_ == Prompt::Name) {
+    text(0, 22, kText, keysLine());
+    if (prompt_.is(Prompt::Name)) {
+        const std::string& line = prompt_.line();
         // The line's end stays in sight when a long path is typed.
         const std::string label = "Add: a name here (at most 18 characters) or a path: ";
         const std::size_t room = console::kColumns - 1 - label.size();
         text(0, 24, kWarning,
-             label + (line_.size() > room ? line_.substr(line_.size() - room) : line_));
-    } else if (prompt_ == Prompt::QuitUnsaved)
+             label + (line.size() > room ? line.substr(line.size() - room) : line));
+    } else if (prompt_.is(Prompt::QuitUnsaved))
         text(0, 24, kWarning, "The list has unsaved changes. Write it? y / n, Esc goes back");
-    else if (prompt_ == Prompt::Restore)
+    else if (prompt_.is(Prompt::Restore))
         text(0, 24, kWarning,
              "Recovered unsaved list here. Restore it? y restores, n keeps it, d discards it");
     else
-        text(0, 24, kText, message_);
+        drawMessage(0, console::kRows - 1, 2, console::kColumns, kText, message_);
 }
 
 }  // namespace edit

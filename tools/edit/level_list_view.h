@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "key_table.h"
 #include "level_io.h"
 #include "level_list_data.h"
+#include "line_prompt.h"
 #include "recovery.h"
 #include "saved_file.h"
 #include "system/files.h"
@@ -61,6 +63,9 @@ public:
     // Waits for every analysis still to come (for the tests).
     void finishAnalysis();
 
+    // Every key of the list with its help line and action.
+    static KeyTable<LevelListView> keyTable();
+
     // A level file bigger than this (a 200 x 200 level and its caption) is analysed beside the
     // list.
     static constexpr std::int64_t kImmediateListBytes = 48 * 1024;
@@ -75,7 +80,7 @@ public:
     };
 
 private:
-    enum class Prompt { None, Name, QuitUnsaved, Restore, Help };
+    struct Keys;  // the key table's actions reach into the list
     // The next analysis a big level waits for: its facts, and its hit points out for hpIn.
     struct Need {
         std::string path;
@@ -87,10 +92,11 @@ private:
     const Facts* known(const std::string& path, int hpIn);
     void merge(const std::string& path, Facts facts);
     void startAnalysis();
-    void key(int code);
+    void dispatch(int code);
     void promptKey(int code);
     void addLevel(const std::string& typed);
     void drawHelp();
+    static std::string keysLine();
     void playFromSelected();
     std::string levelPath(const std::string& name) const;
 
@@ -105,8 +111,7 @@ private:
     std::optional<Need> needed_;
     std::unique_ptr<Worker> worker_;
     std::string message_;
-    Prompt prompt_ = Prompt::None;
-    std::string line_;
+    PromptState prompt_;
 };
 
 // What the fixed passwords do on a list of fewer than three levels.

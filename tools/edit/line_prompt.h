@@ -1,10 +1,12 @@
-// The prompts of the editor and the level list. The typing of a one-line prompt, alike in the editor and the level list: Escape gives up,
+// The prompts of the editor and the level list: what a view is asking, the line typed at it, and
+// the answers. The typing of a one-line prompt is alike in both views: Escape gives up,
 // Backspace takes back the last character, Enter ends the line, and any other byte of the
 // console's character set is typed, up to a limit; control codes are not text.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "console/keys.h"
 
@@ -44,5 +46,51 @@ inline Answer answerOf(int code) {
             return Answer::None;
     }
 }
+
+// What a view asks of the author while its keys wait: a page any key closes, a line to type, or a
+// question.
+enum class Prompt {
+    None,
+    Help,              // the keys
+    Notes,             // how the game reads the file differently from its text
+    ChooseTile,        // t: a tile's digit
+    Caption,           // c: the caption's line
+    Resize,            // r: the size's line, proposed
+    Name,              // the list's a: a level's name or path
+    QuitUnsaved,       // q with unsaved changes
+    OverwriteChanged,  // a save over a file changed on disk
+    WriteAnyway,       // a save of a read-only level, or of one with other names
+    Restore,           // a recovery file found on opening
+};
+
+class PromptState {
+public:
+    Prompt kind() const { return kind_; }
+    bool open() const { return kind_ != Prompt::None; }
+    bool is(Prompt kind) const { return kind_ == kind; }
+    const std::string& line() const { return line_; }
+
+    // Opens a prompt; a line to edit starts with the text given, and a proposal (typed over)
+    // with the text that the first character typed replaces.
+    void ask(Prompt kind, std::string line = {}, bool proposal = false) {
+        kind_ = kind;
+        line_ = std::move(line);
+        proposal_ = proposal;
+    }
+    void close() { kind_ = Prompt::None; }
+
+    // A key at a line prompt: a proposal is replaced by what is typed, and edited by Backspace.
+    LineKey type(int code, std::size_t limit) {
+        if (proposal_ && code >= 0x20 && code <= 0xFF && code != console::keys::kDelete)
+            line_.clear();
+        proposal_ = false;
+        return typeInto(line_, code, limit);
+    }
+
+private:
+    Prompt kind_ = Prompt::None;
+    std::string line_;
+    bool proposal_ = false;
+};
 
 }  // namespace edit

@@ -153,7 +153,8 @@ def _(run):
         check(recovered == b"4\n1\n1240\n0 0\ncap\n", "the recovery file holds %r" % recovered)
         files = {"level.txt": level, written: recovered}
     with Program(run, files, edit="level.txt") as again:
-        again.wait(lambda s: "Restore it?" in s.line(24), "the offer to restore")
+        # The offer names the file: it wraps onto the row above the last.
+        again.wait(lambda s: "Restore it?" in s.line(23) + s.line(24), "the offer to restore")
         again.keys("y")
         again.wait(lambda s: s.line(1).rstrip() == "S^E.", "the restored level")
         again.keys("w")
@@ -207,8 +208,9 @@ def _(run):
     with Program(run, files, edit=".") as again:
         again.wait(lambda s: "Restore it?" in s.line(24), "the offer to restore")
         again.keys("y")
+        # The message names the recovery file: it wraps onto the row above the last.
         again.wait(lambda s: s.line(0).rstrip() == "initialator.txt *  1 level"
-                   and "restored" in s.line(24), "the restored list")
+                   and "restored" in s.line(23) + s.line(24), "the restored list")
         again.keys("w")
         again.wait(lambda s: "wrote" in s.line(24), "the list written")
         check(again.read("initialator.txt") == b"1\nb.txt\n",

@@ -386,7 +386,7 @@ TEST_F(EditorTest, HelpShowsEveryKeyAndAnyKeyGoesBack) {
     EXPECT_TRUE(onScreen("flood-fill"));
     // Every line of the help is shown whole: none runs into the screen's last column.
     for (int r = 0; r < console::kRows; ++r) EXPECT_LE(row(r).size(), 79u) << row(r);
-    EXPECT_TRUE(onScreen("Home End row's ends")) << screenDump();
+    EXPECT_TRUE(onScreen("Home End    to the row's ends")) << screenDump();
     press(e, {'x'});
     EXPECT_FALSE(onScreen("labyrinth-edit keys"));
     EXPECT_EQ(e.model().type(1, 1), Floor) << "the key that closes help does nothing else";
@@ -793,12 +793,15 @@ TEST_F(EditorTest, TheGameViewDrawsItsLastColumnAndRow) {
     EXPECT_EQ(testconsole::screen().cell(3, 21).attribute, 119) << screenDump();
 }
 
-// The Windows console scrolls the screen when its last cell is written.
+// The Windows console scrolls the screen when its last cell is written: a message longer than
+// the row goes on on the row above instead.
 TEST_F(EditorTest, TheLastRowsLastCellIsNeverWritten) {
     const std::string name = std::string(90, 'n') + ".txt";
     Editor e = open(name, "3\n1\n140\n0 0\nx\n");
-    ASSERT_EQ(row(24).substr(0, 7), "opened ") << screenDump();
-    EXPECT_EQ(testconsole::screen().text(24, 78, 2), "n ") << screenDump();
+    ASSERT_EQ(row(23).substr(0, 7), "opened ") << screenDump();
+    EXPECT_EQ(row(23) + row(24), "opened " + name) << screenDump();
+    EXPECT_EQ(testconsole::screen().text(23, 78, 1), "n") << "the rows above the last are full";
+    EXPECT_EQ(testconsole::screen().text(24, 79, 1), " ") << screenDump();
 }
 
 TEST(PlayTestEnding, HowTheGameEndedInWords) {

@@ -332,9 +332,10 @@ TEST_F(LevelListViewTest, TheLastRowsLastCellIsNeverWritten) {
     { std::ofstream(deep / "initialator.txt", std::ios::binary) << "1\na.txt\n"; }
     edit::LevelListView v(deep.string());
     press(v, {']', 'w'});  // not moved; written
-    ASSERT_EQ(testconsole::screen().text(24).substr(0, 6), "wrote ");
+    ASSERT_EQ(testconsole::screen().text(23).substr(0, 6), "wrote ");
+    EXPECT_EQ(row(23) + row(24), v.message()) << "shown whole, on the row above too";
     EXPECT_EQ(testconsole::screen().text(24, 79, 1), " ");
-    EXPECT_NE(testconsole::screen().text(24, 78, 1), " ");
+    EXPECT_NE(testconsole::screen().text(23, 78, 1), " ");
 }
 
 TEST(LevelListViewFiles, AListThatIsNoRegularFileIsNeverReplaced) {
