@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (ASan + UBSan + libFuzzer) in build-fuzz and runs each for
-# FUZZ_SECONDS (60 unless set) in parallel, from the committed seed corpus. Any crash, leak,
+# FUZZ_SECONDS (60 unless set; the editor half as long again) in parallel, from the committed seed corpus. Any crash, leak,
 # sanitizer report, broken invariant or slow input fails the stage; the input that did it is
 # left in build-fuzz/artifacts/ and printed in hex.
 #
@@ -42,9 +42,12 @@ for target in "${targets[@]}"; do
   # New inputs go to a scratch corpus; the committed seeds are only read.
   work=$build/corpus/$target
   mkdir -p "$work"
-  # The replay reader is small: a short run covers it.
+  # The replay reader is small: a short run covers it. The editor's keys reach deep states (an
+  # undo after a resize of a level read with a negative side took minutes to find), so it gets
+  # half as long again; the run's wall time is the editor's.
   limit=$seconds
   if [ "$target" = replay_reader ] && [ "$limit" -gt 20 ]; then limit=20; fi
+  if [ "$target" = editor ]; then limit=$((seconds * 3 / 2)); fi
   "$build/fuzz/fuzz_$target" "$work" "$root/fuzz/corpus/$target" \
     -dict="$root/fuzz/labyrinth.dict" -max_total_time="$limit" -timeout=10 \
     -rss_limit_mb=1024 -max_len=2048 -print_final_stats=1 \
