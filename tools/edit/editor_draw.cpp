@@ -329,13 +329,16 @@ void Editor::drawPrompt(int row) {
         case Prompt::WriteAnyway:
             text(0, row, kError, question_, console::kColumns);
             return;
-        case Prompt::Restore:
+        case Prompt::Restore: {
+            // Which file, of when and how big, on the row above: the question must not hide it.
+            std::string offer = offerLine(offers_.front(), console::kColumns);
+            offer.resize(console::kColumns, ' ');
+            text(0, row - 1, kWarning, offer, console::kColumns);
             text(0, row, kWarning,
-                 "A recovery file is here. Restore it? y restores, n keeps it, d discards it" +
-                     (offers_.empty() ? std::string()
-                                      : "  (" + sys::nameOf(offers_.front().path) + ")"),
+                 "A recovery file is here. Restore it? y restores, n keeps it, d discards it",
                  console::kColumns);
             return;
+        }
         case Prompt::ChooseTile:
             text(0, row, kWarning,
                  "Tile in use: its digit (0 floor 1 wall 2 flame 3 secret 4 exit 6 medkit)",

@@ -79,8 +79,12 @@ LevelListView::LevelListView(std::string folder)
                 "the lines after the list's levels, which the game does not read, are "
                 "kept when it is written";
     }
-    if (!unreadable_) offers_ = findRecoveries(listPath(), opened ? bytes : std::string("\x01"));
-    if (!offers_.empty()) prompt_ = Prompt::Restore;
+    if (!unreadable_) {
+        const Recoveries found = findRecoveries(listPath());
+        sayNotOffered(found);
+        offers_ = RecoveryOffers(found.offers, opened ? bytes : std::string("\x01"));
+    }
+    if (offers_.ready()) prompt_ = Prompt::Restore;
     removeStaleSaves(listPath());
     refresh();
 }
@@ -400,23 +404,21 @@ void LevelListView::playFromSelected() {
 void LevelListView::promptKey(int code) {
     const Answer answer = answerOf(code);
     if (prompt_ == Prompt::Restore) {
-        const Recovery offer = offers_.front();
+        if (answer == Answer::None) return;
+        const std::string path = offers_.front().path;
+        const std::string text = offers_.next();
         if (answer == Answer::Yes) {
-            list_.replaceWith(offer.text);
-            message_ = "restored the unsaved level list from " + offer.path + ": w writes it";
+            list_.replaceWith(text);
+            message_ = "restored the unsaved level list from " + path + ": w writes it";
             refresh();
         } else if (answer == Answer::Discard) {
-            message_ = sys::removeFile(offer.path) ? "discarded " + offer.path
-                                                   : "could not remove " + offer.path;
-        } else if (answer == Answer::No || answer == Answer::Back) {
-            message_ = "kept " + offer.path +
-                       " until the list is written, or d at its next offer discards it";
+            message_ = sys::removeFile(path) ? "discarded " + path : "could not remove " + path;
         } else {
-            return;
+            message_ = "kept " + path +
+                       " until the list is written, or d at its next offer discards it";
         }
-        file_->supersede(offer.path);
-        offers_.erase(offers_.begin());
-        prompt_ = offers_.empty() ? Prompt::None : Prompt::Restore;
+        file_->supersede(path);
+        prompt_ = offers_.ready() ? Prompt::Restore : Prompt::None;
         return;
     }
     if (prompt_ == Prompt::Help) {
@@ -559,9 +561,14 @@ void LevelListView::draw() {
              label + (line_.size() > room ? line_.substr(line_.size() - room) : line_));
     } else if (prompt_ == Prompt::QuitUnsaved)
         text(0, 24, kWarning, "The list has unsaved changes. Write it? y / n, Esc goes back");
-    else if (prompt_ == Prompt::Restore)
+    else if (prompt_ == Prompt::Restore) {
+        // Which file, of when and how big, above the question.
+        std::string offer = offerLine(offers_.front(), console::kColumns);
+        offer.resize(console::kColumns, ' ');
+        text(0, 23, kWarning, offer);
         text(0, 24, kWarning,
              "Recovered unsaved list here. Restore it? y restores, n keeps it, d discards it");
+    }
     else
         text(0, 24, kText, message_);
 }

@@ -132,7 +132,10 @@ std::unique_ptr<edit::Editor> openEditor(const std::string& path, std::int32_t w
     // A kill during a save leaves its temporary file; a recovery file equal to the level on disk
     // holds nothing unsaved.
     edit::removeStaleSaves(path);
-    editor->offerRecoveries(edit::findRecoveries(path, isNew ? std::string("\x01") : bytes));
+    const edit::Recoveries found = edit::findRecoveries(path);
+    edit::sayNotOffered(found);
+    editor->offerRecoveries(
+        edit::RecoveryOffers(found.offers, isNew ? std::string("\x01") : bytes));
     editor->playTest = playTest;
 #ifdef __EMSCRIPTEN__
     editor->share = [](const std::string& levelText) {

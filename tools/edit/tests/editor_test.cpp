@@ -284,7 +284,8 @@ TEST_F(EditorTest, ARecoveryFileAfterAHangUpIsOfferedBack) {
         << "the level itself stays";
 
     Editor next("level.txt", edit::readLevel(readAll(dir.path() / "level.txt")), false);
-    next.offerRecoveries({{recoveryFile, recovery}});
+    next.offerRecoveries(edit::RecoveryOffers(edit::findRecoveries("level.txt").offers,
+                                              readAll(dir.path() / "level.txt")));
     next.draw();
     EXPECT_TRUE(onScreen("Restore it?")) << screenDump();
     press(next, {'y'});
@@ -638,7 +639,8 @@ TEST_F(EditorTest, TheRecoveryOfferKeepsOrDiscardsTheFile) {
         testconsole::reset();
         dir.write("level.txt.recovery", "3\n1\n240\n0 0\nx\n");
         Editor e = open("level.txt", "3\n1\n140\n0 0\nx\n");
-        e.offerRecoveries({{"level.txt.recovery", "3\n1\n240\n0 0\nx\n"}});
+        e.offerRecoveries(
+            edit::RecoveryOffers(edit::findRecoveries("level.txt").offers, "3\n1\n140\n0 0\nx\n"));
         e.draw();
         EXPECT_TRUE(onScreen("d discards it")) << screenDump();
         press(e, {c.answer});
