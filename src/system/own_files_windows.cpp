@@ -63,8 +63,8 @@ OwnRead readOwnFile(const std::string& path, std::size_t limit, std::string& byt
     if (!GetFileInformationByHandle(file.get(), &info)) return OwnRead::Failed;
     if ((info.dwFileAttributes & kNotPlain) != 0 || GetFileType(file.get()) != FILE_TYPE_DISK)
         return OwnRead::NotRegular;
-    const std::uint64_t size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
-                               info.nFileSizeLow;
+    const std::uint64_t size =
+        (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     if (size > limit) return OwnRead::TooLarge;
     bytes.resize(static_cast<std::size_t>(size));
     std::size_t got = 0;

@@ -186,7 +186,8 @@ void appendMap(const Model& model, std::size_t begin, std::size_t end, std::stri
     const std::int32_t* cells = model.cells();
     const std::size_t at = out.size();
     out.resize(at + (end - begin));
-    for (std::size_t i = begin; i < end; ++i) out[at + i - begin] = static_cast<char>(cells[i] + '0');
+    for (std::size_t i = begin; i < end; ++i)
+        out[at + i - begin] = static_cast<char>(cells[i] + '0');
 }
 
 std::string levelTail(const Model& model, bool crlf) {

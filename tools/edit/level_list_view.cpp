@@ -414,8 +414,8 @@ void LevelListView::promptKey(int code) {
         } else if (answer == Answer::Discard) {
             message_ = sys::removeFile(path) ? "discarded " + path : "could not remove " + path;
         } else {
-            message_ = "kept " + path +
-                       " until the list is written, or d at its next offer discards it";
+            message_ =
+                "kept " + path + " until the list is written, or d at its next offer discards it";
         }
         file_->supersede(path);
         prompt_ = offers_.ready() ? Prompt::Restore : Prompt::None;
@@ -568,8 +568,7 @@ void LevelListView::draw() {
         text(0, 23, kWarning, offer);
         text(0, 24, kWarning,
              "Recovered unsaved list here. Restore it? y restores, n keeps it, d discards it");
-    }
-    else
+    } else
         text(0, 24, kText, message_);
 }
 

@@ -348,9 +348,9 @@ void Model::applyResize(const Step& step, bool forward) {
     const std::int32_t height = forward ? step.heightAfter : step.heightBefore;
     // A side of 0 or less (a level read so) has no cells, as the game reads it; the sizes stay
     // as read, for the file's map and caption fields depend on them.
-    const std::size_t cells = width > 0 && height > 0 ? static_cast<std::size_t>(width) *
-                                                            static_cast<std::size_t>(height)
-                                                      : 0;
+    const std::size_t cells =
+        width > 0 && height > 0 ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height)
+                                : 0;
     std::vector<std::int32_t> next(cells, Floor);
     std::size_t removed = 0;
     for (std::int32_t y = 0; y < height; ++y)

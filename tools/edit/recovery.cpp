@@ -182,7 +182,7 @@ std::shared_ptr<const Place> placeFor(const std::string& file, const std::string
     const std::string folder = fallbackFolder();
     // Made now, while it can be, when the file's folder refuses new files: the handler only
     // checks it again.
-    const std::string refusal = folderWritable ? refusalNow(folder)
+    const std::string refusal = folderWritable   ? refusalNow(folder)
                                 : folder.empty() ? std::string()
                                                  : refusalOf(sys::makeOwnFolder(folder));
     if (refusal.empty()) place->fallbackPath = fallbackRecoveryPath(file);
@@ -196,12 +196,11 @@ std::shared_ptr<const Place> placeFor(const std::string& file, const std::string
     place->wroteFallback = "labyrinth-edit: the unsaved " + what + " of " + shown + " is in " +
                            console::printableText(place->fallbackPath) +
                            " (its own folder refuses new files)\n";
-    place->lost = "labyrinth-edit: the unsaved " + what + " of " + shown +
-                  " could not be written to a recovery file: neither its folder nor " +
-                  (folder.empty() ? std::string("a fallback folder")
-                                  : console::printableText(folder)) +
-                  (refusal.empty() ? std::string() : " (not used: " + refusal + ")") +
-                  " took one\n";
+    place->lost =
+        "labyrinth-edit: the unsaved " + what + " of " + shown +
+        " could not be written to a recovery file: neither its folder nor " +
+        (folder.empty() ? std::string("a fallback folder") : console::printableText(folder)) +
+        (refusal.empty() ? std::string() : " (not used: " + refusal + ")") + " took one\n";
     return place;
 }
 
@@ -279,7 +278,8 @@ void lookIn(const std::string& prefix, std::vector<Recovery>& found, Recoveries&
     if (prefix.empty()) return;
     const std::string name = sys::nameOf(prefix);
     for (const fs::path& path : namesStarting(sys::folderOf(prefix), name)) {
-        if (idIn(path.filename().string(), name, {}) == 0) continue;  // a .writing one, or another's
+        if (idIn(path.filename().string(), name, {}) == 0)
+            continue;  // a .writing one, or another's
         const sys::OwnFileLook look = sys::lookAtOwnFile(path.string());
         if (!look.exists) continue;
         if (!look.regular)
@@ -317,10 +317,9 @@ Recoveries findRecoveries(const std::string& file) {
     // The newest are the likeliest wanted; the older ones stay for another time.
     const std::size_t skipped = found.size() > kMaxOffers ? found.size() - kMaxOffers : 0;
     for (std::size_t i = 0; i < skipped; ++i)
-        out.notOffered.push_back(
-            notOffered(found[i].path, "more than " + std::to_string(kMaxOffers) +
-                                          " recovery files of " + console::printableText(file) +
-                                          ", and newer ones are offered"));
+        out.notOffered.push_back(notOffered(
+            found[i].path, "more than " + std::to_string(kMaxOffers) + " recovery files of " +
+                               console::printableText(file) + ", and newer ones are offered"));
     out.offers.assign(std::make_move_iterator(found.begin() + static_cast<std::ptrdiff_t>(skipped)),
                       std::make_move_iterator(found.end()));
     return out;
@@ -363,12 +362,11 @@ std::string timeText(std::int64_t nanoseconds) {
 }  // namespace
 
 std::string offerLine(const Recovery& offer, std::size_t columns) {
-    const std::string facts = ", " + timeText(offer.modified) + ", " +
-                              std::to_string(offer.size) + (offer.size == 1 ? " byte" : " bytes");
+    const std::string facts = ", " + timeText(offer.modified) + ", " + std::to_string(offer.size) +
+                              (offer.size == 1 ? " byte" : " bytes");
     const std::string lead = "Recovery file ";
-    const std::size_t room = columns > lead.size() + facts.size()
-                                 ? columns - lead.size() - facts.size()
-                                 : 0;
+    const std::size_t room =
+        columns > lead.size() + facts.size() ? columns - lead.size() - facts.size() : 0;
     return (lead + shortenedInTheMiddle(console::printableText(offer.path), room) + facts)
         .substr(0, columns);
 }

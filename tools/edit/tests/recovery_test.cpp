@@ -2,6 +2,8 @@
 // level (links, files of another owner), a fallback folder someone else made, more files than
 // are offered, big files that must not all be read at once, and an image that follows every
 // edit of a level bigger than one of its blocks.
+#include "recovery.h"
+
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/stat.h>
@@ -19,7 +21,6 @@
 #include "editor.h"
 #include "level/tile.h"
 #include "level_io.h"
-#include "recovery.h"
 #include "scratch_dir.h"
 #include "system/fatal_hook.h"
 
@@ -268,10 +269,8 @@ TEST_F(RecoveryTest, AnOfferShowsNameTimeAndSizeWithinItsRow) {
     EXPECT_NE(line.find("n....txt.recovery-4242, 2027-"), std::string::npos) << line;
     EXPECT_EQ(line.substr(line.size() - 10), ", 19 bytes") << line;
     // A character of several bytes is never cut in two.
-    const std::string wide = edit::offerLine({std::string(60, 'a') + "\u00e9\u00e9\u00e9" +
-                                                  std::string(60, 'b'),
-                                              0, 1},
-                                             40);
+    const std::string wide = edit::offerLine(
+        {std::string(60, 'a') + "\u00e9\u00e9\u00e9" + std::string(60, 'b'), 0, 1}, 40);
     EXPECT_EQ(console::printableText(wide), wide) << wide;
 
     dir.write(name, kLevel);
@@ -310,23 +309,31 @@ TEST_F(RecoveryTest, TheRecoveryFileFollowsEveryEdit) {
         {"a tile in the first block", [&] { m.set(5, 5, Flame); }},
         {"a second tile in that block", [&] { m.set(6, 5, Wall); }},
         {"a tile in the last block", [&] { m.set(290, 195, Medkit); }},
-        {"a fill over every block", [&] { m.fill({10, 10, 280, 190}, Exit); }},
+        {"a fill over every block",
+         [&] {
+             m.fill({10, 10, 280, 190}, Exit);
+         }},
         {"the start", [&] { m.setStart(3, 3); }},
         {"the caption", [&] { m.setCaption("second"); }},
         {"an undo", [&] { m.undo(); }},
-        {"two undos", [&] {
+        {"two undos",
+         [&] {
              m.undo();
              m.undo();
          }},
         {"a redo", [&] { m.redo(); }},
         {"a resize", [&] { m.resize(120, 310); }},
         {"a tile after the resize", [&] { m.set(100, 300, Flame); }},
-        {"the resize undone", [&] {
+        {"the resize undone",
+         [&] {
              m.undo();
              m.undo();
          }},
         {"a key", [&] { press(e, {'2'}); }},
-        {"another key", [&] { press(e, {keys::kPrefixExtended, keys::kRight, '6'}); }},
+        {"another key",
+         [&] {
+             press(e, {keys::kPrefixExtended, keys::kRight, '6'});
+         }},
     };
     for (const Step& step : steps) {
         step.change();
