@@ -133,7 +133,7 @@ public:
     void setHistoryBudget(std::size_t bytes) { budget_ = bytes; }
     std::size_t historyBudget() const { return budget_; }
 
-    // Plain access for the recovery writer, which may run inside a signal handler.
+    // The cells in row-major order, for writing them a block at a time (the recovery image).
     const std::int32_t* cells() const { return grid_.types.data(); }
     // The cells in blocks of kBlockCells (row-major, the last one shorter), each with the
     // revision at which one of its cells last changed: what changed since an earlier look at
