@@ -81,7 +81,7 @@ LevelListView::LevelListView(std::string folder)
     }
     if (!unreadable_) {
         const Recoveries found = findRecoveries(listPath());
-        sayNotOffered(found);
+        keepNotOffered(found);
         offers_ = RecoveryOffers(found.offers, opened ? bytes : std::string("\x01"));
     }
     if (offers_.ready()) prompt_ = Prompt::Restore;

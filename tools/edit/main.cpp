@@ -103,9 +103,10 @@ std::string playTest(const std::string& levelText) {
     return playLevels({levelText});
 }
 
-// The editor on one level file, or why it cannot open it.
+// The editor on one level file, or why it cannot open it. consoleUp: opened from the level
+// list, where standard error would land on the screen.
 std::unique_ptr<edit::Editor> openEditor(const std::string& path, std::int32_t width,
-                                         std::int32_t height, std::string& error) {
+                                         std::int32_t height, bool consoleUp, std::string& error) {
     std::string bytes;
     edit::Loaded loaded;
     bool isNew = false;
@@ -133,7 +134,10 @@ std::unique_ptr<edit::Editor> openEditor(const std::string& path, std::int32_t w
     // holds nothing unsaved.
     edit::removeStaleSaves(path);
     const edit::Recoveries found = edit::findRecoveries(path);
-    edit::sayNotOffered(found);
+    if (consoleUp)
+        edit::keepNotOffered(found);
+    else
+        edit::sayNotOffered(found);
     editor->offerRecoveries(
         edit::RecoveryOffers(found.offers, isNew ? std::string("\x01") : bytes));
     editor->playTest = playTest;
@@ -170,6 +174,7 @@ void runEditor(edit::Editor& editor) {
 }
 
 [[noreturn]] void leave() {
+    if (const std::string note = edit::notOfferedNote(); !note.empty()) console::setExitNote(note);
     console::setTextAttribute(7);
     console::clearScreen();
     console::exitProcess(0);
@@ -182,7 +187,7 @@ void startConsole() {
 
 int editLevel(const std::string& path, std::int32_t width, std::int32_t height) {
     std::string error;
-    std::unique_ptr<edit::Editor> editor = openEditor(path, width, height, error);
+    std::unique_ptr<edit::Editor> editor = openEditor(path, width, height, false, error);
     if (!editor) {
         // The error names the file as given, which may hold bytes that would drive the terminal.
         std::cerr << "labyrinth-edit: " << console::printableText(error) << '\n';
@@ -200,7 +205,7 @@ int editList(const std::string& folder) {
     list.openLevel = [](const std::string& path) {
         std::string error;
         std::unique_ptr<edit::Editor> editor =
-            openEditor(path, edit::kNewWidth, edit::kNewHeight, error);
+            openEditor(path, edit::kNewWidth, edit::kNewHeight, true, error);
         if (editor) runEditor(*editor);
         return error;
     };

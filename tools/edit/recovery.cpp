@@ -331,6 +331,25 @@ void sayNotOffered(const Recoveries& found) {
 
 namespace {
 
+std::vector<std::string> keptNotOffered;
+
+}  // namespace
+
+void keepNotOffered(const Recoveries& found) {
+    keptNotOffered.insert(keptNotOffered.end(), found.notOffered.begin(), found.notOffered.end());
+}
+
+std::string notOfferedNote() {
+    std::string note;
+    for (const std::string& line : keptNotOffered) {
+        const std::string what = line.substr(line.rfind("labyrinth-edit: ", 0) == 0 ? 16 : 0);
+        note += (note.empty() ? "labyrinth-edit: " : "; ") + what;
+    }
+    return note;
+}
+
+namespace {
+
 // text shortened in its middle to at most room bytes, never cutting a character in two.
 std::string shortenedInTheMiddle(const std::string& text, std::size_t room) {
     if (text.size() <= room) return text;

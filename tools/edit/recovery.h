@@ -80,8 +80,12 @@ struct Recoveries {
 // The recovery files other editors left of file, beside it and in the fallback folder: the
 // newest kMaxOffers of this user's regular files. Nothing is read.
 Recoveries findRecoveries(const std::string& file);
-// Writes the lines of notOffered to standard error.
+// Writes the lines of notOffered to standard error, before the console is up.
 void sayNotOffered(const Recoveries& found);
+// Keeps them instead while the console is up, where a line on standard error would land on the
+// screen; notOfferedNote is what was kept, as one line for the console's exit note.
+void keepNotOffered(const Recoveries& found);
+std::string notOfferedNote();
 
 // The line that shows an offer: the file's name (shortened in the middle), time and size, at
 // most columns characters.

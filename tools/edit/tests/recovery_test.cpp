@@ -21,6 +21,7 @@
 #include "editor.h"
 #include "level/tile.h"
 #include "level_io.h"
+#include "level_list_view.h"
 #include "scratch_dir.h"
 #include "system/fatal_hook.h"
 
@@ -126,6 +127,23 @@ TEST_F(RecoveryTest, OnlyThisUsersRegularFilesAreOffered) {
     EXPECT_EQ(screenText().find("Restore it?"), std::string::npos) << "nothing else offered";
     EXPECT_EQ(readAll("secret.txt"), "root's own secret\n");
     if (!canChown()) GTEST_SKIP() << "a file of another owner needs root to make";
+}
+
+// The level list runs with the console up: what it does not offer is kept for the note the
+// console prints once the screen has gone, never written over the screen.
+TEST_F(RecoveryTest, TheListNamesWhatItDoesNotOfferOnceTheScreenHasGone) {
+    dir.write("initialator.txt", "1\na.txt\n");
+    dir.write("secret.txt", "root's own secret\n");
+    const std::string link = sys::fittedPrefix("./initialator.txt", ".recovery-") + "777";
+    fs::create_symlink("secret.txt", link);
+    testing::internal::CaptureStderr();
+    edit::LevelListView list(".");
+    list.draw();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(screenText().find("Restore it?"), std::string::npos) << screenText();
+    const std::string note = edit::notOfferedNote();
+    EXPECT_EQ(note.rfind("labyrinth-edit: ", 0), 0u) << note;
+    EXPECT_NE(note.find(link + " is not offered: not a regular file"), std::string::npos) << note;
 }
 
 // A file that was this user's when found but is swapped for a link or given to another user
