@@ -79,15 +79,25 @@ OwnRead readOwnFile(const std::string& path, std::size_t limit, std::string& byt
     return OwnRead::Ok;
 }
 
+namespace {
+
+FolderCheck madeFolder(const char* path) noexcept {
+    CreateDirectoryA(path, nullptr);
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FolderCheck::Failed;
+    const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    return folder ? FolderCheck::Ok : FolderCheck::NotAFolder;
+}
+
+}  // namespace
+
 FolderCheck makeOwnFolder(const std::string& path) {
-    return makeOwnFolderRaw(path.c_str()) ? FolderCheck::Ok : FolderCheck::NotAFolder;
+    return madeFolder(path.c_str());
 }
 
 bool makeOwnFolderRaw(const char* path) noexcept {
-    CreateDirectoryA(path, nullptr);
-    const DWORD attributes = GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    return madeFolder(path) == FolderCheck::Ok;
 }
 
 }  // namespace sys
