@@ -379,20 +379,14 @@ bool Editor::save(bool overwriteChanged) {
     }
     if (hurdle == SavedFile::Hurdle::Refused) {
         accepted_ = 0;
-        const std::string fallback = fallbackRecoveryPath(path_);
-        say(text + (fallback.empty()
-                        ? std::string()
-                        : "; if the editor is ended, the unsaved level goes to " + fallback));
+        say(text + fallbackNote(path_));
         return false;
     }
     accepted_ = 0;
     const std::string fixed = makeWritable(model_);
     std::string error;
     if (!file_.write(writeLevel(model_, crlf_), error)) {
-        const std::string fallback = fallbackRecoveryPath(path_);
-        say("not saved: " + error + "; save elsewhere" +
-            (fallback.empty() ? std::string()
-                              : "; if the editor is ended, the unsaved level goes to " + fallback));
+        say("not saved: " + error + "; save elsewhere" + fallbackNote(path_));
         return false;
     }
     model_.markSaved();

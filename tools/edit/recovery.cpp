@@ -266,6 +266,13 @@ std::string fallbackRecoveryPath(const std::string& file) {
     return prefix + std::to_string(sys::processId());
 }
 
+std::string fallbackNote(const std::string& file) {
+    if (const std::string fallback = fallbackRecoveryPath(file); !fallback.empty())
+        return "; if the editor is ended, the unsaved level goes to " + fallback;
+    const std::string refusal = fallbackRefusal();
+    return refusal.empty() ? refusal : "; " + refusal;
+}
+
 namespace {
 
 std::string notOffered(const std::string& path, const std::string& why) {

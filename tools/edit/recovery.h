@@ -62,6 +62,10 @@ std::string fallbackRefusal();
 // is refused).
 std::string fallbackRecoveryPath(const std::string& file);
 
+// For a message on a refused save: where file's unsaved level goes if the editor is ended, or why
+// the fallback folder is not used ("; ..."), or empty.
+std::string fallbackNote(const std::string& file);
+
 // The most recovery files offered for one file; the older ones beyond are named on standard
 // error and left where they are.
 inline constexpr std::size_t kMaxOffers = 8;

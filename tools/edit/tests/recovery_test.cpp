@@ -207,6 +207,8 @@ TEST_F(RecoveryTest, AFallbackFolderOthersMayWriteInIsRefused) {
         edit::Loaded loaded;
         loaded.model = edit::Model::fresh(5, 3);
         Editor e("plain/level.txt", std::move(loaded), true);
+        EXPECT_FALSE(e.save());
+        EXPECT_NE(e.message().find(c.said), std::string::npos) << e.message();
         edit::armRecovery(&e);
         testing::internal::CaptureStderr();
         sys::runFatalHook();
