@@ -64,6 +64,20 @@ print(", ".join("%s %.1f us" % (k, v) for k, v in cost.items()))
 sys.exit(any(b.get("error_occurred") for b in runs) or max(cost.values()) > 10 * small)
 PY
 
+echo "-- level editor: a key with its recovery image on 2000 x 2000, history empty and full,"
+echo "   within 10 times that on 16 x 16"
+"$build/bench/edit_bench" --benchmark_filter='^keyToRecovery/' --benchmark_min_time=0.01 \
+  --benchmark_out="$out/recovery.json" --benchmark_out_format=json >/dev/null
+python3 - "$out/recovery.json" <<'PY'
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+cost = {b["label"]: b["cpu_time"] for b in runs if b.get("aggregate_name") == "median"}
+small = cost["16x16 recovery"]
+print(", ".join("%s %.1f us" % (k, v) for k, v in cost.items()))
+sys.exit(any(b.get("error_occurred") for b in runs) or len(cost) != 3
+         or max(cost.values()) > 10 * small)
+PY
+
 echo "-- level list: a key that reorders three levels of 1000 x 1000 within 10 times one of 16 x 16"
 "$build/bench/edit_bench" --benchmark_filter='^listKey/' --benchmark_min_time=0.01 \
   --benchmark_out="$out/list.json" --benchmark_out_format=json >/dev/null

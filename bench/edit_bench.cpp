@@ -1,7 +1,9 @@
 // The level editor: a key that changes one tile, from the key to the drawn frame, on levels of
-// 16 × 8, 200 × 200 and 2000 × 2000, in the plan and in the game view; the analysis the verdict
-// runs (on a big level after typing pauses), at 200 × 200 and 2000 × 2000; and a key that
-// reorders the level list, on a list of three levels of 16 × 16 and of 1000 × 1000.
+// 16 × 8, 200 × 200 and 2000 × 2000, in the plan and in the game view; the same key as the
+// program handles it, the recovery image made anew after it, with an empty history and with one
+// at its budget; the analysis the verdict runs (on a big level after typing pauses), at 200 × 200
+// and 2000 × 2000; and a key that reorders the level list, on a list of three levels of 16 × 16
+// and of 1000 × 1000.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "level/tile.h"
 #include "level_io.h"
 #include "level_list_view.h"
+#include "recovery.h"
 
 namespace keys = console::keys;
 
@@ -60,6 +63,43 @@ void keyToFrame(benchmark::State& state) {
     if (editor.model().type(1, 1) != tile) state.SkipWithError("the key changed nothing");
     state.SetLabel(std::to_string(width) + "x" + std::to_string(height) +
                    (state.range(2) != 0 ? " game view" : " plan"));
+}
+
+// The program's loop for one key: the key, the frame, then the recovery image a signal would
+// write. With full set, the history is first filled with single-tile steps until it is at its
+// budget, so every key also drops the oldest step.
+void keyToRecovery(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const bool full = state.range(1) != 0;
+    testconsole::reset();
+    edit::Loaded loaded;
+    loaded.model = edit::Model(room(size, size).grid());  // as opened: no history
+    edit::Editor editor("bench.txt", std::move(loaded), false);
+    editor.idle();
+    edit::Model& model = editor.model();
+    for (std::int64_t i = 0; full && model.takeDropped() == 0; ++i) {
+        const std::int32_t x = 2 + static_cast<std::int32_t>(i % (size - 4));
+        const std::int32_t y = 2 + static_cast<std::int32_t>(i / (size - 4) % (size - 4));
+        model.set(x, y, model.type(x, y) == Floor ? Wall : Floor);
+    }
+    const std::size_t steps = model.historySize();
+    edit::armRecovery(&editor);
+    int tile = 0;
+    for (auto _ : state) {
+        tile = tile == Flame ? Floor : Flame;
+        testconsole::key('0' + tile);
+        editor.handleKey(console::readKey());
+        editor.draw();
+        edit::refreshRecovery();
+    }
+    edit::armRecovery(nullptr);
+    if (editor.model().type(1, 1) != tile) state.SkipWithError("the key changed nothing");
+    // The editor takes the count of dropped steps to say so: the history must be as long as it
+    // was (give or take the step a drop makes room for) and within its budget.
+    if (full && (model.historySize() > steps + 1 || model.historyBytes() > model.historyBudget()))
+        state.SkipWithError("the history did not stay at its budget");
+    state.SetLabel(std::to_string(size) + "x" + std::to_string(size) +
+                   (full ? " full history, " + std::to_string(steps) + " steps" : " recovery"));
 }
 
 void analysis(benchmark::State& state) {
@@ -134,6 +174,13 @@ BENCHMARK(keyToFrame)
     ->ComputeStatistics("max", [](const std::vector<double>& v) {
         return *std::max_element(v.begin(), v.end());
     });
+BENCHMARK(keyToRecovery)
+    ->Args({16, 0})
+    ->Args({2000, 0})
+    ->Args({2000, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(analysis)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(listKey)->Arg(16)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang (ASan + UBSan + libFuzzer) in build-fuzz and runs each for
-# FUZZ_SECONDS (60 unless set) in parallel, from the committed seed corpus. Any crash, leak,
-# sanitizer report, broken invariant or slow input fails the stage; the input that did it is
-# left in build-fuzz/artifacts/ and printed in hex.
+# Builds the fuzz targets with clang (ASan + UBSan + libFuzzer) in build-fuzz and runs them side
+# by side for about FUZZ_SECONDS (60 unless set: the editor 75, the others 50), from the seed
+# corpus. Any crash, leak, sanitizer report, broken invariant or slow input fails the stage; the
+# input that did it is left in build-fuzz/artifacts/ and printed in hex.
 #
 # The harnesses change into a private temporary directory at start, so every path handed to
 # them is absolute.
@@ -42,8 +42,13 @@ for target in "${targets[@]}"; do
   # New inputs go to a scratch corpus; the committed seeds are only read.
   work=$build/corpus/$target
   mkdir -p "$work"
-  # The replay reader is small: a short run covers it.
-  limit=$seconds
+  # The targets share the cores. The editor's keys reach the deepest states (an undo after a
+  # resize of a level read with a negative side took a ten-minute run to find), so it runs a
+  # quarter longer than FUZZ_SECONDS and the others a sixth shorter: at the end it has the cores
+  # to itself, about twice the CPU it had on two cores, for a quarter more wall time. The replay
+  # reader is small: a short run covers it.
+  limit=$((seconds * 5 / 6))
+  if [ "$target" = editor ]; then limit=$((seconds * 5 / 4)); fi
   if [ "$target" = replay_reader ] && [ "$limit" -gt 20 ]; then limit=20; fi
   "$build/fuzz/fuzz_$target" "$work" "$root/fuzz/corpus/$target" \
     -dict="$root/fuzz/labyrinth.dict" -max_total_time="$limit" -timeout=10 \

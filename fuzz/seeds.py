@@ -110,6 +110,8 @@ EDITS = {
     "odd_file": b"3\n2\n10\r0\n1\n 1\ncap\r\r\n" + SEP + b"wq",
     "crlf_help_quit": level(3, 1, b"140", 0, 0, b"CR LF", eol=b"\r\n") + SEP + b"?x\x00\x3b2vqn",
     "no_cells": b"0\n0\n" + SEP + b"2dmfscAb\rr\x08\x08\x08 3 2\r2w",
+    # A side below 0: sized, then undone back to the sizes read, redone and undone again.
+    "negative_side_resize_undo": level(3, -2, b"", 0, 0, b"") + SEP + b"r12 7\ruUuw",
 }
 
 

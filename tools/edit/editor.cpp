@@ -53,33 +53,35 @@ Editor::Editor(std::string path, Loaded loaded, bool isNew)
     verdict_.update(model_);
 }
 
-void Editor::offerRecoveries(std::vector<Recovery> found) {
-    offers_ = std::move(found);
-    if (!offers_.empty()) prompt_.ask(Prompt::Restore);
+void Editor::offerRecoveries(RecoveryOffers offers) {
+    offers_ = std::move(offers);
+    if (offers_.ready()) prompt_.ask(Prompt::Restore);
 }
 
 void Editor::answerRestore(Answer answer) {
-    const Recovery offer = std::move(offers_.front());
-    offers_.erase(offers_.begin());
-    if (offers_.empty()) prompt_.close();
+    const std::string path = offers_.front().path;
+    const std::string text = offers_.next();
+    if (offers_.ready())
+        prompt_.ask(Prompt::Restore);
+    else
+        prompt_.close();
     // Offered, it is older than the next save whatever the answer.
-    file_.supersede(offer.path);
+    file_.supersede(path);
     if (answer == Answer::Discard)
-        return say(sys::removeFile(offer.path) ? "discarded " + offer.path
-                                               : "could not remove " + offer.path);
+        return say(sys::removeFile(path) ? "discarded " + path : "could not remove " + path);
     if (answer != Answer::Yes)
-        return say("kept " + offer.path + " until the next save, or d at its next offer discards it");
-    Loaded restored = readLevel(offer.text);
+        return say("kept " + path + " until the next save, or d at its next offer discards it");
+    Loaded restored = readLevel(text);
     if (restored.tooLarge)
-        return say("cannot restore " + offer.path + ": " + restored.notes.front() +
+        return say("cannot restore " + path + ": " + restored.notes.front() +
                    "; the file stays as it is");
     model_ = std::move(restored.model);
     model_.markUnsaved();
     const check::Square s = model_.start();
     cursor_ = model_.inside(s.x, s.y) ? s : check::Square{0, 0};
-    say("restored the unsaved level from " + offer.path + ": w saves it" +
-        (offers_.empty() ? std::string()
-                         : " (" + std::to_string(offers_.size()) + " more to offer)"));
+    const std::size_t more = prompt_.is(Prompt::Restore) ? offers_.more() + 1 : 0;
+    say("restored the unsaved level from " + path + ": w saves it" +
+        (more == 0 ? std::string() : " (" + std::to_string(more) + " more to offer)"));
 }
 
 void Editor::handleKey(int code) {
@@ -166,20 +168,14 @@ bool Editor::save(bool overwriteChanged) {
     }
     if (hurdle == SavedFile::Hurdle::Refused) {
         accepted_ = 0;
-        const std::string fallback = fallbackRecoveryPath(path_);
-        say(text + (fallback.empty()
-                        ? std::string()
-                        : "; if the editor is ended, the unsaved level goes to " + fallback));
+        say(text + fallbackNote(path_));
         return false;
     }
     accepted_ = 0;
     const std::string fixed = makeWritable(model_);
     std::string error;
     if (!file_.write(writeLevel(model_, crlf_), error)) {
-        const std::string fallback = fallbackRecoveryPath(path_);
-        say("not saved: " + error + "; save elsewhere" +
-            (fallback.empty() ? std::string()
-                              : "; if the editor is ended, the unsaved level goes to " + fallback));
+        say("not saved: " + error + "; save elsewhere" + fallbackNote(path_));
         return false;
     }
     model_.markSaved();

@@ -39,7 +39,7 @@ struct GameViewState {
     std::int32_t playerFrame = 0;
 };
 
-class Editor {
+class Editor final : public RecoverableLevel {
 public:
     // path: the level file; loaded: what readLevel made of it (or a fresh level for a new file).
     Editor(std::string path, Loaded loaded, bool isNew);
@@ -62,17 +62,17 @@ public:
     std::function<std::string(const std::string& levelText)> share;
 
     Model& model() { return model_; }
-    const Model& model() const { return model_; }
+    const Model& model() const override { return model_; }
     check::Square cursor() const { return cursor_; }
     View view() const { return view_; }
     const std::string& message() const { return message_; }
     const Verdict& verdict() const { return verdict_; }
-    const std::string& path() const { return path_; }
-    bool crlf() const { return crlf_; }
+    const std::string& path() const override { return path_; }
+    bool crlf() const override { return crlf_; }
     // This editor's recovery file beside the level.
     const std::string& recoveryPath() const { return recoveryPath_; }
     // Offers each of the recovery files found on opening in turn (findRecoveries).
-    void offerRecoveries(std::vector<Recovery> found);
+    void offerRecoveries(RecoveryOffers offers);
 
     // Saves now (the save key's work); false with a message when it failed or was refused.
     bool save(bool overwriteChanged = false);
@@ -131,7 +131,7 @@ private:
     bool done_ = false;
 
     PromptState prompt_;
-    std::vector<Recovery> offers_;  // the recovery files still to offer, the first one shown
+    RecoveryOffers offers_;  // the recovery files still to offer, the first one shown
     unsigned accepted_ = 0;         // the save's hurdles the author said yes to
     std::string question_;          // what the write-anyway prompt asks
     bool quitAfterSave_ = false;    // a save asked for by the quit prompt

@@ -325,13 +325,16 @@ void Editor::drawPrompt(int row) {
             // The question names the file: it takes the row above when the name is long.
             drawMessage(0, row, 2, console::kColumns, kError, question_);
             return;
-        case Prompt::Restore:
-            drawMessage(
-                0, row, 2, console::kColumns, kWarning,
-                "A recovery file is here. Restore it? y restores, n keeps it, d discards it" +
-                    (offers_.empty() ? std::string()
-                                     : "  (" + sys::nameOf(offers_.front().path) + ")"));
+        case Prompt::Restore: {
+            // Which file, of when and how big, on the row above: the question must not hide it.
+            std::string offer = offerLine(offers_.front(), console::kColumns);
+            offer.resize(console::kColumns, ' ');
+            text(0, row - 1, kWarning, offer, console::kColumns);
+            text(0, row, kWarning,
+                 "A recovery file is here. Restore it? y restores, n keeps it, d discards it",
+                 console::kColumns);
             return;
+        }
         case Prompt::ChooseTile:
             text(0, row, kWarning,
                  "Tile in use: its digit (0 floor 1 wall 2 flame 3 secret 4 exit 6 medkit)",

@@ -175,22 +175,38 @@ Loaded readLevel(const std::string& bytes) {
     return loaded;
 }
 
-std::string writeLevel(const Model& model, bool crlf) {
+std::string levelHead(const Model& model, bool crlf) {
+    const char* end = crlf ? "\r\n" : "\n";
+    return std::to_string(model.width()) + end + std::to_string(model.height()) + end;
+}
+
+void appendMap(const Model& model, std::size_t begin, std::size_t end, std::string& out) {
+    // A cell's code is its map character's code minus that of '0', so every code read from a
+    // file is written back as the same character.
+    const std::int32_t* cells = model.cells();
+    const std::size_t at = out.size();
+    out.resize(at + (end - begin));
+    for (std::size_t i = begin; i < end; ++i)
+        out[at + i - begin] = static_cast<char>(cells[i] + '0');
+}
+
+std::string levelTail(const Model& model, bool crlf) {
     const char* end = crlf ? "\r\n" : "\n";
     const check::Grid& g = model.grid();
     std::string out;
-    out.reserve(g.types.size() + 128);
-    out += std::to_string(g.width) + end;
-    out += std::to_string(g.height) + end;
-    // A cell's code is its map character's code minus that of '0', so every code read from a
-    // file is written back as the same character.
-    for (std::int32_t type : g.types) out += static_cast<char>(type + '0');
     // A map shorter than its line may be padded: characters beyond width × height are ignored.
-    if (!g.types.empty() && out.back() == '\r' && g.height > 1) out += '0';
+    if (!g.types.empty() && g.types.back() == '\r' - '0' && g.height > 1) out += '0';
     out += end;
     out += std::to_string(g.startX) + " " + std::to_string(g.startY) + end;
     out += model.caption() + end;
     return out;
+}
+
+std::string writeLevel(const Model& model, bool crlf) {
+    std::string out = levelHead(model, crlf);
+    out.reserve(out.size() + model.grid().types.size() + 128);
+    appendMap(model, 0, model.grid().types.size(), out);
+    return out + levelTail(model, crlf);
 }
 
 std::string makeWritable(Model& model) {

@@ -34,6 +34,12 @@ Loaded readLevel(const std::string& bytes);
 
 // The five lines: width, height, map, start column and row, caption.
 std::string writeLevel(const Model& model, bool crlf);
+// writeLevel in three parts, so that the map can be kept a block at a time: the lines before
+// the map, the map's characters for the cells from begin to end, and the rest from the map's
+// line end on.
+std::string levelHead(const Model& model, bool crlf);
+void appendMap(const Model& model, std::size_t begin, std::size_t end, std::string& out);
+std::string levelTail(const Model& model, bool crlf);
 
 // What a save must change so that the game reads back exactly the level shown: a map whose
 // last character would be a carriage return before the line end, a caption ending in one. Fixes

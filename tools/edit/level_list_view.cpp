@@ -80,8 +80,12 @@ LevelListView::LevelListView(std::string folder)
                 "the lines after the list's levels, which the game does not read, are "
                 "kept when it is written";
     }
-    if (!unreadable_) offers_ = findRecoveries(listPath(), opened ? bytes : std::string("\x01"));
-    if (!offers_.empty()) prompt_.ask(Prompt::Restore);
+    if (!unreadable_) {
+        const Recoveries found = findRecoveries(listPath());
+        keepNotOffered(found);
+        offers_ = RecoveryOffers(found.offers, opened ? bytes : std::string("\x01"));
+    }
+    if (offers_.ready()) prompt_.ask(Prompt::Restore);
     removeStaleSaves(listPath());
     refresh();
 }
@@ -339,23 +343,24 @@ void LevelListView::playFromSelected() {
 void LevelListView::promptKey(int code) {
     const Answer answer = answerOf(code);
     if (prompt_.is(Prompt::Restore)) {
-        const Recovery offer = offers_.front();
+        if (answer == Answer::None) return;
+        const std::string path = offers_.front().path;
+        const std::string text = offers_.next();
         if (answer == Answer::Yes) {
-            list_.replaceWith(offer.text);
-            message_ = "restored the unsaved level list from " + offer.path + ": w writes it";
+            list_.replaceWith(text);
+            message_ = "restored the unsaved level list from " + path + ": w writes it";
             refresh();
         } else if (answer == Answer::Discard) {
-            message_ = sys::removeFile(offer.path) ? "discarded " + offer.path
-                                                   : "could not remove " + offer.path;
-        } else if (answer == Answer::No || answer == Answer::Back) {
-            message_ = "kept " + offer.path +
-                       " until the list is written, or d at its next offer discards it";
+            message_ = sys::removeFile(path) ? "discarded " + path : "could not remove " + path;
         } else {
-            return;
+            message_ =
+                "kept " + path + " until the list is written, or d at its next offer discards it";
         }
-        file_->supersede(offer.path);
-        offers_.erase(offers_.begin());
-        if (offers_.empty()) prompt_.close();
+        file_->supersede(path);
+        if (offers_.ready())
+            prompt_.ask(Prompt::Restore);
+        else
+            prompt_.close();
         return;
     }
     if (prompt_.is(Prompt::Help)) {
@@ -484,11 +489,16 @@ void LevelListView::draw() {
              label + (line.size() > room ? line.substr(line.size() - room) : line));
     } else if (prompt_.is(Prompt::QuitUnsaved))
         text(0, 24, kWarning, "The list has unsaved changes. Write it? y / n, Esc goes back");
-    else if (prompt_.is(Prompt::Restore))
+    else if (prompt_.is(Prompt::Restore)) {
+        // Which file, of when and how big, above the question.
+        std::string offer = offerLine(offers_.front(), console::kColumns);
+        offer.resize(console::kColumns, ' ');
+        text(0, 23, kWarning, offer);
         text(0, 24, kWarning,
              "Recovered unsaved list here. Restore it? y restores, n keeps it, d discards it");
-    else
+    } else {
         drawMessage(0, console::kRows - 1, 2, console::kColumns, kText, message_);
+    }
 }
 
 }  // namespace edit

@@ -20,7 +20,7 @@
 
 namespace edit {
 
-class LevelListView {
+class LevelListView final : public RecoverableList {
 public:
     // folder: where initialator.txt and its levels are.
     explicit LevelListView(std::string folder);
@@ -42,14 +42,14 @@ public:
     const std::vector<ListEntry>& entries() const { return list_.entries(); }
     std::size_t selected() const { return list_.selected(); }
     const std::string& message() const { return message_; }
-    bool modified() const { return list_.modified(); }
+    bool modified() const override { return list_.modified(); }
     bool crlf() const { return list_.crlf(); }
     // Where the unsaved list goes when a signal ends the editor (recovery.h).
     const std::string& recoveryPath() const { return recoveryPath_; }
-    std::string listPath() const;
+    std::string listPath() const override;
     // The list as it is written: the count, the names, and after them every line of the file
     // the game does not read, as it was.
-    std::string listText() const;
+    std::string listText() const override;
     bool save();
     // Works out every level's verdict and the chain of hit points. A level file is read and
     // analysed again only when it changed on disk (or the chain brings a player with hit points
@@ -102,7 +102,7 @@ private:
 
     std::string folder_;
     std::string recoveryPath_;
-    std::vector<Recovery> offers_;  // the recovery files still to offer, the first one shown
+    RecoveryOffers offers_;  // the recovery files still to offer, the first one shown
     LevelListData list_;
     bool unreadable_ = false;  // something is there that is no regular file: never replaced
     bool done_ = false;

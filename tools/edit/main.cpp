@@ -103,9 +103,10 @@ std::string playTest(const std::string& levelText) {
     return playLevels({levelText});
 }
 
-// The editor on one level file, or why it cannot open it.
+// The editor on one level file, or why it cannot open it. consoleUp: opened from the level
+// list, where standard error would land on the screen.
 std::unique_ptr<edit::Editor> openEditor(const std::string& path, std::int32_t width,
-                                         std::int32_t height, std::string& error) {
+                                         std::int32_t height, bool consoleUp, std::string& error) {
     std::string bytes;
     edit::Loaded loaded;
     bool isNew = false;
@@ -132,7 +133,13 @@ std::unique_ptr<edit::Editor> openEditor(const std::string& path, std::int32_t w
     // A kill during a save leaves its temporary file; a recovery file equal to the level on disk
     // holds nothing unsaved.
     edit::removeStaleSaves(path);
-    editor->offerRecoveries(edit::findRecoveries(path, isNew ? std::string("\x01") : bytes));
+    const edit::Recoveries found = edit::findRecoveries(path);
+    if (consoleUp)
+        edit::keepNotOffered(found);
+    else
+        edit::sayNotOffered(found);
+    editor->offerRecoveries(
+        edit::RecoveryOffers(found.offers, isNew ? std::string("\x01") : bytes));
     editor->playTest = playTest;
 #ifdef __EMSCRIPTEN__
     editor->share = [](const std::string& levelText) {
@@ -167,6 +174,7 @@ void runEditor(edit::Editor& editor) {
 }
 
 [[noreturn]] void leave() {
+    if (const std::string note = edit::notOfferedNote(); !note.empty()) console::setExitNote(note);
     console::setTextAttribute(7);
     console::clearScreen();
     console::exitProcess(0);
@@ -179,7 +187,7 @@ void startConsole() {
 
 int editLevel(const std::string& path, std::int32_t width, std::int32_t height) {
     std::string error;
-    std::unique_ptr<edit::Editor> editor = openEditor(path, width, height, error);
+    std::unique_ptr<edit::Editor> editor = openEditor(path, width, height, false, error);
     if (!editor) {
         // The error names the file as given, which may hold bytes that would drive the terminal.
         std::cerr << "labyrinth-edit: " << console::printableText(error) << '\n';
@@ -197,7 +205,7 @@ int editList(const std::string& folder) {
     list.openLevel = [](const std::string& path) {
         std::string error;
         std::unique_ptr<edit::Editor> editor =
-            openEditor(path, edit::kNewWidth, edit::kNewHeight, error);
+            openEditor(path, edit::kNewWidth, edit::kNewHeight, true, error);
         if (editor) runEditor(*editor);
         return error;
     };

@@ -1,6 +1,7 @@
 #include "model.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "level/tile.h"
@@ -48,9 +49,25 @@ Clip turnedClockwise(const Clip& c) {
                     [&](std::int32_t x, std::int32_t y) { return cellOf(c, y, c.height - 1 - x); });
 }
 
+std::uint64_t ModelOrigin::next() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 Model::Model(check::Grid grid, std::string caption)
     : grid_(std::move(grid)), caption_(std::move(caption)) {
     if (caption_.size() > kCaptionLimit) caption_.resize(kCaptionLimit);
+    changedAllCells();
+}
+
+void Model::changedCells(std::size_t index, std::size_t length) {
+    if (length == 0) return;
+    for (std::size_t b = index / kBlockCells; b <= (index + length - 1) / kBlockCells; ++b)
+        blockRevisions_[b] = revision_;
+}
+
+void Model::changedAllCells() {
+    blockRevisions_.assign((grid_.types.size() + kBlockCells - 1) / kBlockCells, revision_);
 }
 
 Model Model::fresh(std::int32_t width, std::int32_t height) {
@@ -163,6 +180,7 @@ void Model::keepWithinBudget() {
         historyBytes_ -= bytesOf(history_[drop++]);
     if (drop == 0) return;
     baseState_ = history_[drop - 1].id;
+    // From the front of a deque: each dropped step costs the same however long the history is.
     history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(drop));
     dropped_ += drop;
 }
@@ -176,6 +194,7 @@ void Model::record(std::int32_t x, std::int32_t y, std::int32_t type) {
                                                   static_cast<std::size_t>(x));
     cell = type;
     ++revision_;
+    changedCells(index, 1);
     if (!touched_.empty()) {
         Touch& last = touched_.back();
         if (last.index + last.length == index && last.before == before) {
@@ -327,8 +346,12 @@ bool Model::resize(std::int32_t width, std::int32_t height) {
 void Model::applyResize(const Step& step, bool forward) {
     const std::int32_t width = forward ? step.widthAfter : step.widthBefore;
     const std::int32_t height = forward ? step.heightAfter : step.heightBefore;
-    std::vector<std::int32_t> next(
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Floor);
+    // A side of 0 or less (a level read so) has no cells, as the game reads it; the sizes stay
+    // as read, for the file's map and caption fields depend on them.
+    const std::size_t cells =
+        width > 0 && height > 0 ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height)
+                                : 0;
+    std::vector<std::int32_t> next(cells, Floor);
     std::size_t removed = 0;
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x) {
@@ -342,20 +365,23 @@ void Model::applyResize(const Step& step, bool forward) {
     grid_.height = height;
     grid_.types = std::move(next);
     ++revision_;
+    changedAllCells();
 }
 
 void Model::apply(const Step& step, bool forward) {
+    ++revision_;
     if (step.resized) {
         applyResize(step, forward);
     } else {
-        for (const Run& r : step.runs)
+        for (const Run& r : step.runs) {
             std::fill_n(grid_.types.begin() + r.index, r.length, forward ? r.after : r.before);
+            changedCells(r.index, r.length);
+        }
     }
     const check::Square s = forward ? step.startAfter : step.startBefore;
     grid_.startX = s.x;
     grid_.startY = s.y;
     caption_ = forward ? step.captionAfter : step.captionBefore;
-    ++revision_;
 }
 
 bool Model::undo(check::Square* where) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,23 @@ struct Clip {
 Clip mirroredLeftRight(const Clip& clip);
 Clip mirroredTopBottom(const Clip& clip);
 Clip turnedClockwise(const Clip& clip);
+
+// Tells one model's cells from another's: every model made, copied or moved into gets a new one,
+// so that a block's revision (Model::blockRevision) is only ever compared within one model.
+class ModelOrigin {
+public:
+    ModelOrigin() : value_(next()) {}
+    ModelOrigin(const ModelOrigin&) : value_(next()) {}
+    ModelOrigin& operator=(const ModelOrigin&) {
+        value_ = next();
+        return *this;
+    }
+    std::uint64_t value() const { return value_; }
+
+private:
+    static std::uint64_t next();
+    std::uint64_t value_;
+};
 
 class Model {
 public:
@@ -115,8 +133,15 @@ public:
     void setHistoryBudget(std::size_t bytes) { budget_ = bytes; }
     std::size_t historyBudget() const { return budget_; }
 
-    // Plain access for the recovery writer, which may run inside a signal handler.
+    // The cells in row-major order, for writing them a block at a time (the recovery image).
     const std::int32_t* cells() const { return grid_.types.data(); }
+    // The cells in blocks of kBlockCells (row-major, the last one shorter), each with the
+    // revision at which one of its cells last changed: what changed since an earlier look at
+    // the same origin, without comparing the cells.
+    static constexpr std::size_t kBlockCells = std::size_t{1} << 14;
+    std::size_t blockCount() const { return blockRevisions_.size(); }
+    std::uint64_t blockRevision(std::size_t block) const { return blockRevisions_[block]; }
+    std::uint64_t origin() const { return origin_.value(); }
 
 private:
     // A step is what it changed: runs of neighbouring cells (in row-major order) that held one
@@ -154,11 +179,13 @@ private:
     static std::size_t bytesOf(const Step& step);
     void keepWithinBudget();
     void applyResize(const Step& step, bool forward);
+    void changedCells(std::size_t index, std::size_t length);
+    void changedAllCells();
     std::uint64_t state() const;
 
     check::Grid grid_;
     std::string caption_;
-    std::vector<Step> history_;  // oldest first; the last `undone_` are undone
+    std::deque<Step> history_;  // oldest first; the last `undone_` are undone
     std::size_t undone_ = 0;
     Step pending_;
     std::vector<Touch> touched_;  // the open step's changes, made into runs when it closes
@@ -171,6 +198,8 @@ private:
     std::size_t historyBytes_ = 0;
     std::size_t budget_ = kHistoryBudget;
     std::size_t dropped_ = 0;
+    std::vector<std::uint64_t> blockRevisions_;
+    ModelOrigin origin_;
 };
 
 }  // namespace edit

@@ -284,7 +284,8 @@ TEST_F(EditorTest, ARecoveryFileAfterAHangUpIsOfferedBack) {
         << "the level itself stays";
 
     Editor next("level.txt", edit::readLevel(readAll(dir.path() / "level.txt")), false);
-    next.offerRecoveries({{recoveryFile, recovery}});
+    next.offerRecoveries(edit::RecoveryOffers(edit::findRecoveries("level.txt").offers,
+                                              readAll(dir.path() / "level.txt")));
     next.draw();
     EXPECT_TRUE(onScreen("Restore it?")) << screenDump();
     press(next, {'y'});
@@ -638,7 +639,8 @@ TEST_F(EditorTest, TheRecoveryOfferKeepsOrDiscardsTheFile) {
         testconsole::reset();
         dir.write("level.txt.recovery", "3\n1\n240\n0 0\nx\n");
         Editor e = open("level.txt", "3\n1\n140\n0 0\nx\n");
-        e.offerRecoveries({{"level.txt.recovery", "3\n1\n240\n0 0\nx\n"}});
+        e.offerRecoveries(
+            edit::RecoveryOffers(edit::findRecoveries("level.txt").offers, "3\n1\n140\n0 0\nx\n"));
         e.draw();
         EXPECT_TRUE(onScreen("d discards it")) << screenDump();
         press(e, {c.answer});
@@ -823,6 +825,39 @@ TEST(PlayTestEnding, HowTheGameEndedInWords) {
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         EXPECT_EQ(said.find("ended with"), std::string::npos);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A level whose header says 3 then -2 has no cells; sized 12 x 7 and undone, it is the level as
+// read again, its size in the title as the file gives it, and redone it is 12 x 7 again.
+TEST_F(EditorTest, AResizeOfALevelWithANegativeSideUndoesToTheSizeRead) {
+    Editor e = open("neg.txt", "3\n-2\n\n0 0\n\n");
+    EXPECT_NE(row(0).find("3 x -2"), std::string::npos) << screenDump();
+    press(e, {'r'});
+    typeText(e, "12 7");
+    press(e, {13});
+    EXPECT_EQ(e.model().width(), 12);
+    EXPECT_NE(row(0).find("12 x 7"), std::string::npos) << screenDump();
+    press(e, {'u'});
+    EXPECT_FALSE(e.model().hasCells());
+    EXPECT_NE(row(0).find("3 x -2"), std::string::npos) << screenDump();
+    press(e, {'U'});
+    EXPECT_EQ(e.model().height(), 7);
+    EXPECT_NE(row(0).find("12 x 7"), std::string::npos) << screenDump();
+}
+
+// The start square moved by s comes back with u: the plan shows it where it was.
+TEST_F(EditorTest, UndoShowsAMovedStartSquareBackInItsPlace) {
+    Editor e = fresh();
+    arrow(e, kRight, 3);
+    press(e, {'s'});
+    EXPECT_EQ(row(2).substr(0, 6), "#...S.") << screenDump();
+    press(e, {'u'});
+    EXPECT_EQ(row(2).substr(0, 6), "#S....") << screenDump();
+    EXPECT_EQ(e.model().start(), (check::Square{1, 1}));
 }
 
 }  // namespace

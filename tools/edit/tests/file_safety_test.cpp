@@ -174,7 +174,7 @@ TEST_F(FileSafetyTest, AFolderThatRefusesTheSaveIsNamedAndTheRecoveryGoesElsewhe
     EXPECT_EQ(readAll(fallback), edit::writeLevel(e.model(), false)) << said;
     EXPECT_NE(said.find(fallback), std::string::npos) << said;
     // And the next editor on that level finds it there.
-    const std::vector<edit::Recovery> found = edit::findRecoveries("plain/level.txt", "");
+    const std::vector<edit::Recovery> found = edit::findRecoveries("plain/level.txt").offers;
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].path, fallback);
 }
@@ -188,15 +188,17 @@ TEST_F(FileSafetyTest, EveryRecoveryIsOfferedInTurnAndOneEqualToTheLevelIsNot) {
     dir.write(prefix + "102", kLevel);
     dir.write(prefix + "103", "9999\n9999\n0\n0 0\nhuge\n");
     dir.write(prefix + "104.writing", "4\n1\n1111\n0 0\nunfinished\n");
-    std::vector<edit::Recovery> found = edit::findRecoveries("level.txt", kLevel);
-    ASSERT_EQ(found.size(), 2u);
-    EXPECT_FALSE(fs::exists(prefix + "102")) << "equal to the level: nothing unsaved in it";
+    const edit::Recoveries found = edit::findRecoveries("level.txt");
+    ASSERT_EQ(found.offers.size(), 3u);
     Editor e = open("level.txt", kLevel);
-    e.offerRecoveries(std::move(found));
+    e.offerRecoveries(edit::RecoveryOffers(found.offers, kLevel));
     e.draw();
     EXPECT_NE(screenText().find("Restore it?"), std::string::npos);
+    EXPECT_NE(screenText().find(prefix + "101"), std::string::npos) << screenText();
     press(e, {'n'});
+    EXPECT_FALSE(fs::exists(prefix + "102")) << "equal to the level: nothing unsaved in it";
     EXPECT_NE(screenText().find("Restore it?"), std::string::npos) << "the second one";
+    EXPECT_NE(screenText().find(prefix + "103"), std::string::npos) << screenText();
     press(e, {'y'});
     EXPECT_NE(e.message().find("cannot restore"), std::string::npos) << e.message();
     EXPECT_NE(e.message().find("9999 x 9999"), std::string::npos) << e.message();

@@ -356,3 +356,101 @@ TEST(ModelHistory, TheHistoryIsBoundedByDroppingItsOldestSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+// Mirrors and turns of copies that are not square, so that a width taken for a height shows.
+TEST(ModelClip, MirrorsAndTurnsOfCopiesWiderOrTallerThanTheyAreLong) {
+    // Cells named by their digit; each clip's rows top to bottom.
+    const auto clip = [](std::int32_t w, std::int32_t h, std::vector<std::int32_t> types) {
+        return edit::Clip{w, h, std::move(types)};
+    };
+    const edit::Clip wide = clip(3, 2, {1, 2, 3, 4, 5, 6});  // 123 / 456
+    const edit::Clip tall = clip(2, 3, {1, 2, 3, 4, 5, 6});  // 12 / 34 / 56
+    struct Case {
+        const char* what;
+        edit::Clip got, want;
+    } cases[] = {
+        {"wide, top to bottom", edit::mirroredTopBottom(wide), clip(3, 2, {4, 5, 6, 1, 2, 3})},
+        {"tall, top to bottom", edit::mirroredTopBottom(tall), clip(2, 3, {5, 6, 3, 4, 1, 2})},
+        {"wide, left to right", edit::mirroredLeftRight(wide), clip(3, 2, {3, 2, 1, 6, 5, 4})},
+        {"tall, left to right", edit::mirroredLeftRight(tall), clip(2, 3, {2, 1, 4, 3, 6, 5})},
+        {"wide, turned", edit::turnedClockwise(wide), clip(2, 3, {4, 1, 5, 2, 6, 3})},
+        {"tall, turned", edit::turnedClockwise(tall), clip(3, 2, {5, 3, 1, 6, 4, 2})},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.got.width, c.want.width) << c.what;
+        EXPECT_EQ(c.got.height, c.want.height) << c.what;
+        EXPECT_EQ(c.got.types, c.want.types) << c.what;
+    }
+}
+
+// A moved start square comes back on undo and goes again on redo, alone or with other changes
+// in the history around it.
+TEST(ModelHistory, UndoPutsAMovedStartSquareBack) {
+    Model m = Model::fresh(8, 5);
+    ASSERT_EQ(m.start(), (check::Square{1, 1}));
+    m.set(3, 3, Flame);
+    ASSERT_TRUE(m.setStart(5, 2));
+    m.set(2, 2, Wall);
+    ASSERT_TRUE(m.setStart(6, 3));
+    const check::Square expected[] = {{6, 3}, {5, 2}, {5, 2}, {1, 1}, {1, 1}};
+    for (std::size_t undone = 1; undone < std::size(expected); ++undone) {
+        ASSERT_TRUE(m.undo());
+        EXPECT_EQ(m.start(), expected[undone]) << undone << " undone";
+    }
+    for (std::size_t undone = std::size(expected) - 1; undone-- > 0;) {
+        ASSERT_TRUE(m.redo());
+        EXPECT_EQ(m.start(), expected[undone]) << undone << " undone after redoing";
+    }
+}
+
+// A level read with a side of 0 or less keeps the sizes it was read with (they decide whether the
+// file can hold a caption) and has no cells; a resize of it and every undo and redo after it
+// give back exactly those sizes and no cells, or the new size all floor.
+TEST(ModelHistory, ResizesOfALevelWithoutCellsUndoAndRedoToTheSizesRead) {
+    const std::pair<std::int32_t, std::int32_t> sizes[] = {{3, -2}, {-3, -2}, {-2, 3}, {0, 0},
+                                                           {5, 0},  {0, 5},   {-1, -1}};
+    for (const auto& [w, h] : sizes) {
+        check::Grid g;
+        g.width = w;
+        g.height = h;
+        Model m(g);
+        const std::string was = std::to_string(w) + " x " + std::to_string(h);
+        const auto isAsRead = [&](const std::string& when) {
+            EXPECT_EQ(m.width(), w) << was << when;
+            EXPECT_EQ(m.height(), h) << was << when;
+            EXPECT_FALSE(m.hasCells()) << was << when;
+            EXPECT_FALSE(m.inside(0, 0)) << was << when;
+        };
+        ASSERT_TRUE(m.resize(4, 3)) << was;
+        EXPECT_EQ(picture(m), "0000\n0000\n0000\n") << was;
+        ASSERT_TRUE(m.set(3, 2, Exit)) << was;
+        ASSERT_TRUE(m.resize(2, 2)) << was;
+        for (int round = 0; round < 2; ++round) {
+            const std::string when = " (round " + std::to_string(round) + ")";
+            ASSERT_TRUE(m.undo()) << was << when;
+            EXPECT_EQ(picture(m), "0000\n0000\n0004\n") << was << when;
+            ASSERT_TRUE(m.undo()) << was << when;
+            ASSERT_TRUE(m.undo()) << was << when;
+            isAsRead(" after undoing all" + when);
+            EXPECT_FALSE(m.modified()) << was << when;
+            EXPECT_FALSE(m.undo()) << was << when;
+            ASSERT_TRUE(m.redo()) << was << when;
+            EXPECT_EQ(picture(m), "0000\n0000\n0000\n") << was << when;
+            ASSERT_TRUE(m.redo()) << was << when;
+            ASSERT_TRUE(m.redo()) << was << when;
+            EXPECT_EQ(picture(m), "00\n00\n") << was << when;
+            EXPECT_FALSE(m.redo()) << was << when;
+        }
+        // Back to the sizes read, then a new resize from there.
+        while (m.undo()) {
+        }
+        isAsRead(" before a second resize");
+        ASSERT_TRUE(m.resize(12, 7)) << was;
+        ASSERT_TRUE(m.undo()) << was;
+        isAsRead(" after undoing the second resize");
+    }
+}
+
+}  // namespace
