@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "console/console.h"
+#include "console/screen.h"
 #include "level/sprites.h"
 #include "level/text_reader.h"
 #include "level/tile.h"
@@ -84,7 +85,9 @@ public:
     // One turn on the level's side: clear, draw (the tile under the player acts on it), the
     // hit-point line, and the level's status.
     LevelStatus update();
-    void draw();
+    // The view on the screen given, the tile under the player acting first: the game's turn
+    // draws on the console's screen, a tool on a screen of its own.
+    void draw(console::Screen& screen);
     void applyTileEffect();
 
     std::int32_t width = 0;
@@ -113,5 +116,5 @@ private:
     Caption read(TextReader& reader);
     void buildTiles(const MapText& map);
     void recentre(std::int32_t x, std::int32_t y);
-    void drawTile(std::int32_t code);
+    void drawTile(console::Screen& screen, std::int32_t code);
 };

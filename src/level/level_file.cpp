@@ -3,6 +3,7 @@
 #include "system/input_file.h"
 #include "level/level.h"
 #include "level/map_text.h"
+#include "level/tile_table.h"
 #include "player/player.h"
 
 namespace {

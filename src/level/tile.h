@@ -16,15 +16,9 @@ enum TileType : std::int32_t {
 };
 
 // The code a map character gives its cell: the character's code as a signed byte, minus that of
-// the digit 0. Only the digit of a wall makes a cell solid.
-inline std::int32_t tileTypeOf(char c) {
+// the digit 0. What each code is and does: tile_table.h.
+constexpr std::int32_t tileTypeOf(char c) {
     return static_cast<signed char>(c) - '0';
-}
-inline bool solidType(std::int32_t type) {
-    return type == Wall;
-}
-inline bool solidCharacter(char c) {
-    return solidType(tileTypeOf(c));
 }
 
 class Tile {

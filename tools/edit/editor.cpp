@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "console/input_events.h"
 #include "console/keys.h"
-#include "level/tile.h"
+#include "level/tile_table.h"
 #include "line_prompt.h"
 #include "tile_names.h"
 
@@ -337,8 +337,9 @@ void Editor::sayNothingDone(int code) {
         name = "space";
     else
         name = "that key";
-    if (code == '0' + PlayerMark)
-        return say("5 does nothing: the player mark is no tile the editor puts; ? lists the keys");
+    if (isTile(code - '0') && !isTileDigit(code))
+        return say(name + " does nothing: the " + tileName(code - '0') +
+                   " is no tile the editor puts; ? lists the keys");
     say(name + " does nothing here: ? lists the keys");
 }
 
@@ -473,7 +474,7 @@ void Editor::promptKey(int code) {
                 tile_ = code - '0';
                 return say(std::string("tile in use: ") + tileName(tile_));
             }
-            return say("t wants a tile's digit: 0 1 2 3 4 6; the tile in use stays " +
+            return say("t wants a tile's digit: " + paletteDigits() + "; the tile in use stays " +
                        std::string(tileName(tile_)));
         case Prompt::Caption:
         case Prompt::Resize:

@@ -19,9 +19,6 @@
 
 namespace edit {
 
-// The tiles the digit keys put down, in the palette's order.
-inline constexpr std::int32_t kPalette[] = {0, 1, 2, 3, 4, 6};
-
 enum class View { Plan, Game };
 
 // What the game view keeps between frames, as the game keeps it for a level: the viewport (in

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "console/screen.h"
 #include "editor.h"
 #include "level/level.h"
-#include "level/tile.h"
+#include "level/tile_table.h"
 #include "player/player.h"
 #include "screen_text.h"
 #include "tile_glyphs.h"
@@ -33,11 +34,6 @@ constexpr std::uint16_t kCut = 0x4F;        // what the game cuts from a caption
 
 using Glyph = tools::PlanGlyph;
 using tools::planGlyph;
-
-// The palette row is narrow: the secret wall goes by its first word there.
-const char* paletteName(std::int32_t type) {
-    return type == SecretWall ? "secret" : tileName(type);
-}
 
 // Text at a place, at most `width` cells and never moving the screen (screen_text.h).
 void text(int column, int row, std::uint16_t attribute, std::string_view s, int width) {
@@ -74,6 +70,40 @@ int wrapped(int column, int row, int lastRow, std::uint16_t attribute, const std
         text(column, row++, attribute, line, width);
     }
     return row;
+}
+
+// "0 floor 1 wall ... 6 medkit": the palette as the tile prompt lists it.
+std::string paletteLegend() {
+    std::string out;
+    for (const std::int32_t t : kPalette)
+        (((out += out.empty() ? "" : " ") += std::to_string(t)) += ' ') += paletteName(t);
+    return out;
+}
+
+// The help's line for the digit keys, the description in the help's column.
+std::string paletteHelpLine() {
+    std::string line = "  " + paletteDigits();
+    line.resize(19, ' ');
+    line += "put";
+    for (const std::int32_t t : kPalette)
+        ((line += t == *kPalette.begin() ? " " : ", ") += tileName(t));
+    return line;
+}
+
+// ". floor  # wall  ...": the palette's tiles as the plan shows them.
+std::string planLegend() {
+    std::string out;
+    for (const std::int32_t t : kPalette)
+        (((out += out.empty() ? "" : "  ") += planGlyph(t).c) += ' ') += tileName(t);
+    return out;
+}
+
+// "  P player mark  ? not a tile": what else the plan can show.
+std::string otherTilesLegend() {
+    std::string out;
+    for (const TileInfo& tile : kTiles)
+        if (tile.paletteSlot < 0) (((out += "  ") += tile.map.c) += ' ') += tile.name;
+    return out + "  " + kNoTile.map.c + " not a tile";
 }
 
 std::string position(check::Square s) {
@@ -257,7 +287,12 @@ void Editor::drawGame() {
     player.y = cursor_.y - top;
     window.setPlayer(player);
     player.setLevel(window);
-    window.draw();
+    // Drawn on a screen of its own, cleared as the editor's is, and put on the console's.
+    console::Screen view;
+    view.setAttribute(kText);
+    view.clear();
+    window.draw(view);
+    console::screen().paste(view, 0, 0, kGameColumns, kViewRows * kTileSize);
     game_.clock = window.clock;
     game_.clockTick = window.clockTick;
     game_.playerFrame = player.frame;
@@ -337,8 +372,7 @@ void Editor::drawPrompt(int row) {
                  console::kColumns);
             return;
         case Prompt::ChooseTile:
-            text(0, row, kWarning,
-                 "Tile in use: its digit (0 floor 1 wall 2 flame 3 secret 4 exit 6 medkit)",
+            text(0, row, kWarning, "Tile in use: its digit (" + paletteLegend() + ")",
                  console::kColumns);
             return;
         default:
@@ -357,11 +391,11 @@ void Editor::drawNotes() {
 }
 
 void Editor::drawHelp() {
-    static constexpr const char* kHelp[] = {
+    const std::string kHelp[] = {
         "labyrinth-edit keys                                      any key goes back",
         "",
         "  cursor keys      move;  PgUp PgDn a screen up or down;  Home End row's ends",
-        "  0 1 2 3 4 6      put floor, wall, flame, secret wall, exit, medkit",
+        paletteHelpLine(),
         "  t digit  e       choose the tile in use without painting; take the cursor's",
         "  d                draw mode: moving paints the tile in use (d or Esc ends it)",
         "  m                mark a corner; move; then a digit fills the rectangle,",
@@ -381,11 +415,13 @@ void Editor::drawHelp() {
         "  ?  F1            this help",
         "",
         "  mouse: click or drag on the plan to paint the tile in use",
-        "  plan: . floor  # wall  ^ flame  = secret wall  E exit  + medkit",
-        "        S start  o x ~ best path  P player mark  ? not a tile",
+        "  plan: " + planLegend(),
+        "        " + std::string(1, tools::kStartGlyph.c) + " start  " + tools::kPathGlyph.c + ' ' +
+            tools::kPathFlameGlyph.c + ' ' + tools::kPathSecretGlyph.c + " best path" +
+            otherTilesLegend(),
     };
     int row = 0;
-    for (const char* line : kHelp) {
+    for (const std::string& line : kHelp) {
         text(0, row, row == 0 ? kBright : kText, line, console::kColumns);
         ++row;
     }
