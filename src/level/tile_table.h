@@ -6,8 +6,25 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "level/tile.h"
 #include "player/player.h"
+
+// The code stored in a tile: one decimal digit in the level file. Other codes can occur; they
+// draw nothing and act as Rest.
+enum TileType : std::int32_t {
+    Floor = 0,
+    Wall = 1,
+    Flame = 2,
+    SecretWall = 3,
+    Exit = 4,
+    PlayerMark = 5,
+    Medkit = 6,
+};
+
+// The code a map character gives its cell: the character's code as a signed byte, minus that of
+// the digit 0.
+constexpr std::int32_t tileTypeOf(char c) {
+    return static_cast<signed char>(c) - '0';
+}
 
 // One character a square with its console attribute (background × 16 + foreground): how the
 // checker's map and the editor's plan show a tile.
