@@ -200,9 +200,16 @@ struct TilesBySlot {
     }
     constexpr const std::int32_t* begin() const { return codes; }
     constexpr const std::int32_t* end() const { return codes + size; }
+    // Every tile with a slot is listed: no slot lies beyond the table.
+    constexpr bool complete() const {
+        std::int32_t slotted = 0;
+        for (const TileInfo& t : kTiles) slotted += t.*Slot >= 0 ? 1 : 0;
+        return slotted == size;
+    }
 };
 
 // The editor's palette: the tiles its digit keys put down.
 inline constexpr TilesBySlot<&TileInfo::paletteSlot> kPalette{};
 // The tiles a plan holds.
 inline constexpr TilesBySlot<&TileInfo::planSlot> kPlanTiles{};
+static_assert(kPalette.complete() && kPlanTiles.complete(), "a slot beyond the table's rows");
