@@ -72,38 +72,11 @@ int wrapped(int column, int row, int lastRow, std::uint16_t attribute, const std
     return row;
 }
 
-// "0 floor 1 wall ... 6 medkit": the palette as the tile prompt lists it.
-std::string paletteLegend() {
-    std::string out;
-    for (const std::int32_t t : kPalette)
-        (((out += out.empty() ? "" : " ") += std::to_string(t)) += ' ') += paletteName(t);
-    return out;
-}
-
-// The help's line for the digit keys, the description in the help's column.
-std::string paletteHelpLine() {
-    std::string line = "  " + paletteDigits();
-    line.resize(19, ' ');
-    line += "put";
-    for (const std::int32_t t : kPalette)
-        ((line += t == *kPalette.begin() ? " " : ", ") += tileName(t));
-    return line;
-}
-
-// ". floor  # wall  ...": the palette's tiles as the plan shows them.
-std::string planLegend() {
-    std::string out;
-    for (const std::int32_t t : kPalette)
-        (((out += out.empty() ? "" : "  ") += planGlyph(t).c) += ' ') += tileName(t);
-    return out;
-}
-
-// "  P player mark  ? not a tile": what else the plan can show.
-std::string otherTilesLegend() {
-    std::string out;
-    for (const TileInfo& tile : kTiles)
-        if (tile.paletteSlot < 0) (((out += "  ") += tile.map.c) += ' ') += tile.name;
-    return out + "  " + kNoTile.map.c + " not a tile";
+// A line of the help: the keys, then what they do from the help's second column.
+std::string helpLine(const std::string& keys, const std::string& what) {
+    std::string line = "  " + keys;
+    line.resize(std::max<std::size_t>(line.size() + 1, 19), ' ');
+    return line + what;
 }
 
 std::string position(check::Square s) {
@@ -395,7 +368,7 @@ void Editor::drawHelp() {
         "labyrinth-edit keys                                      any key goes back",
         "",
         "  cursor keys      move;  PgUp PgDn a screen up or down;  Home End row's ends",
-        paletteHelpLine(),
+        helpLine(paletteDigits(), "put " + paletteNames()),
         "  t digit  e       choose the tile in use without painting; take the cursor's",
         "  d                draw mode: moving paints the tile in use (d or Esc ends it)",
         "  m                mark a corner; move; then a digit fills the rectangle,",
@@ -417,8 +390,8 @@ void Editor::drawHelp() {
         "  mouse: click or drag on the plan to paint the tile in use",
         "  plan: " + planLegend(),
         "        " + std::string(1, tools::kStartGlyph.c) + " start  " + tools::kPathGlyph.c + ' ' +
-            tools::kPathFlameGlyph.c + ' ' + tools::kPathSecretGlyph.c + " best path" +
-            otherTilesLegend(),
+            tools::kPathFlameGlyph.c + ' ' + tools::kPathSecretGlyph.c + " best path  " +
+            otherPlanLegend(),
     };
     int row = 0;
     for (const std::string& line : kHelp) {
