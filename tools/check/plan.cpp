@@ -11,8 +11,15 @@ namespace {
 
 constexpr std::size_t kCaptionLimit = kCaptionFieldSize - 1;
 
+// Appended, not "(" + a temporary: mingw's g++ 12 at -O3 takes that insertion at the front for an
+// overlapping copy (-Wrestrict).
 std::string at(std::int32_t x, std::int32_t y) {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    std::string out = "(";
+    out += std::to_string(x);
+    out += ", ";
+    out += std::to_string(y);
+    out += ')';
+    return out;
 }
 
 // The characters a plan is written in: "# . ^ = E + S".
@@ -146,9 +153,13 @@ PlanRead readPlan(std::string_view text, std::int32_t maxSide, std::int64_t maxC
                 r.grid.startX = static_cast<std::int32_t>(x);
                 r.grid.startY = static_cast<std::int32_t>(y);
             } else if (!planTile(row[x], type)) {
-                return fail(lineNumber, static_cast<int>(x) + 1,
-                            "'" + escaped(row.substr(x, 1)) + "' is no plan character (" +
-                                planCharacters() + ")");
+                // Appended, as at() is.
+                std::string why = "'";
+                why += escaped(row.substr(x, 1));
+                why += "' is no plan character (";
+                why += planCharacters();
+                why += ')';
+                return fail(lineNumber, static_cast<int>(x) + 1, why);
             }
             r.grid.types.push_back(type);
         }

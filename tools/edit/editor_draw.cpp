@@ -120,7 +120,9 @@ void Editor::drawPalette(int column, int row) {
         const std::uint16_t attribute = t == tile_ ? kInUse : kText;
         text(column, row, attribute, std::to_string(t) + " ", 2);
         glyph(column + 2, row, g.c, g.attribute);
-        const std::string name = std::string(" ") + paletteName(t);
+        // Appended, not " " + a temporary: mingw's g++ 12 takes that for an overlapping copy.
+        std::string name = " ";
+        name += paletteName(t);
         text(column + 3, row, attribute, name, 10);
         column += 3 + static_cast<int>(name.size()) + 2;
     }
