@@ -176,7 +176,7 @@ TEST(PlayerDraw, TwoFramesThreeRowsDownFromPos) {
     Player player;
     console::COORD pos{6, 3};
     console::setCursorPosition(pos);
-    player.draw(pos);
+    player.draw(console::screen(), pos);
     EXPECT_EQ(text(6, 3, 3), " 0>");
     EXPECT_EQ(text(6, 4, 3), "<| ");
     EXPECT_EQ(text(6, 5, 3), "' \\");
@@ -189,7 +189,7 @@ TEST(PlayerDraw, TwoFramesThreeRowsDownFromPos) {
     player.bg = 7;
     pos = {0, 10};
     console::setCursorPosition(pos);
-    player.draw(pos);
+    player.draw(console::screen(), pos);
     EXPECT_EQ(text(0, 10, 3), "<0 ");
     EXPECT_EQ(text(0, 11, 3), " |>");
     EXPECT_EQ(text(0, 12, 3), "/ '");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "console/display.h"
 
 using console::COORD;
@@ -103,6 +105,31 @@ TEST(Screen, DecodesUtf8AndShowsOtherBytesAsLatin1) {
             EXPECT_EQ(screen.cell(static_cast<int>(i), 0).ch, c.cells[i]) << c.bytes << " at " << i;
         EXPECT_EQ(screen.cursor().X, static_cast<int>(c.cells.size())) << c.bytes;
     }
+}
+
+TEST(Screen, PasteTakesTheRectangleOnlyAndKeepsCursorAndAttribute) {
+    Screen drawn;
+    drawn.setAttribute(9);
+    for (int row = 0; row < Screen::kRows; ++row) {
+        drawn.setCursor({0, static_cast<std::int16_t>(row)});
+        drawn.write(std::string(Screen::kColumns - (row == Screen::kRows - 1 ? 1 : 0), 'x'));
+    }
+    Screen shown;
+    shown.setAttribute(3);
+    shown.setCursor({5, 5});
+    shown.paste(drawn, 2, 1, 3, 2);
+    EXPECT_EQ(shown.text(0, 0, 6), "      ");
+    EXPECT_EQ(shown.text(1, 0, 6), "  xxx ");
+    EXPECT_EQ(shown.text(2, 0, 6), "  xxx ");
+    EXPECT_EQ(shown.text(3, 0, 6), "      ");
+    EXPECT_EQ(shown.cell(2, 1).attribute, 9);
+    EXPECT_EQ(shown.cell(5, 1).attribute, 7);
+    EXPECT_EQ(shown.cursor().X, 5);
+    EXPECT_EQ(shown.attribute(), 3);
+    // A rectangle reaching over the edges takes what lies on the screen.
+    shown.paste(drawn, -2, 23, 90, 9);
+    EXPECT_EQ(shown.text(23, 0, Screen::kColumns), std::string(Screen::kColumns, 'x'));
+    EXPECT_EQ(shown.text(24, 0, 3), "xxx");
 }
 
 TEST(Display, ControlCharactersAndOddWidthsGetVisibleStandIns) {

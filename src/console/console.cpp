@@ -118,6 +118,8 @@ int runInConsole(const std::string& program, const std::vector<std::string>& arg
     return code;
 }
 
+Screen& screen() { return hConsole.screen; }
+
 void setCursorPosition(COORD position) { hConsole.screen.setCursor(position); }
 void setTextAttribute(std::uint16_t attribute) { hConsole.screen.setAttribute(attribute); }
 void write(std::string_view text) { hConsole.screen.write(text); }

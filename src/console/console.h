@@ -24,6 +24,11 @@ inline constexpr int kRows = 25;
 // console to open (for the terminal: standard input or output is not a terminal).
 void open();
 
+class Screen;
+// The screen the console shows (screen.h): what is drawn into it is on the console, as if it
+// were written through the operations here.
+Screen& screen();
+
 void setCursorPosition(COORD position);
 void setTextAttribute(std::uint16_t attribute);
 

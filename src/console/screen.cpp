@@ -33,6 +33,15 @@ void Screen::newline() {
     ++generation_;
 }
 
+void Screen::paste(const Screen& from, int left, int top, int columns, int rows) {
+    const int right = std::min(left + columns, kColumns);
+    const int bottom = std::min(top + rows, kRows);
+    for (int row = std::max(top, 0); row < bottom; ++row)
+        for (int column = std::max(left, 0); column < right; ++column)
+            cells_[row][column] = from.cells_[row][column];
+    ++generation_;
+}
+
 void Screen::put(char32_t ch) {
     if (ch == U'\n') {
         newline();

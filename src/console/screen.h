@@ -36,6 +36,9 @@ public:
     void write(std::string_view bytes);
     void put(char32_t ch);
     void newline();
+    // The cells of a rectangle of another screen, put at the same place here; cursor and
+    // attribute stay.
+    void paste(const Screen& from, int left, int top, int columns, int rows);
 
     COORD cursor() const { return cursor_; }
     std::uint16_t attribute() const { return attribute_; }

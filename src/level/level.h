@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "console/console.h"
+#include "console/screen.h"
 #include "level/sprites.h"
 #include "level/text_reader.h"
 #include "level/tile.h"
@@ -85,7 +86,9 @@ public:
     // One turn on the level's side: clear, draw (the tile under the player acts on it), the
     // hit-point line, and the level's status.
     LevelStatus update();
-    void draw();
+    // The view on the screen given, the tile under the player acting first: the game's turn
+    // draws on the console's screen, a tool on a screen of its own.
+    void draw(console::Screen& screen);
     void applyTileEffect();
 
     std::int32_t width = 0;
@@ -114,5 +117,5 @@ private:
     Caption read(TextReader& reader);
     void buildTiles(const MapText& map);
     void recentre(std::int32_t x, std::int32_t y);
-    void drawTile(std::int32_t code);
+    void drawTile(console::Screen& screen, std::int32_t code);
 };

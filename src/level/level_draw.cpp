@@ -1,34 +1,46 @@
 // One turn of a level on screen: the tile under the player acts, the view is drawn tile by tile,
-// the hit-point line is written and the status decided.
+// the hit-point line is written and the status decided. What each tile does and looks like comes
+// from the tile table.
 #include <limits>
 
 #include "level/level.h"
+#include "level/tile_table.h"
 #include "player/player.h"
 
 namespace {
 
-constexpr std::uint16_t kFloorAttribute = 7;
-constexpr std::uint16_t kExitAttribute = 9;        // bright blue on black
-constexpr std::uint16_t kMedkitWhite = 255;        // bright white on bright white
-constexpr std::uint16_t kMedkitRed = 68;           // red on red
 constexpr std::uint16_t kUnknownAttribute = 0;
 
-void writeIn(std::uint16_t attribute, const char* text) {
-    console::setTextAttribute(attribute);
-    console::write(text);
+// The glyph row by row, each run of cells in one attribute as one write after setting it.
+void drawGlyph(console::Screen& screen, console::COORD& pos, const TileGlyph& glyph) {
+    for (int row = 0; row < 3; ++row) {
+        if (row > 0) {
+            ++pos.Y;
+            screen.setCursor(pos);
+        }
+        const std::uint16_t* attributes = glyph.attributes[row];
+        for (int from = 0; from < 3;) {
+            int to = from + 1;
+            while (to < 3 && attributes[to] == attributes[from]) ++to;
+            screen.setAttribute(attributes[from]);
+            screen.write(
+                std::string_view(glyph.rows[row] + from, static_cast<std::size_t>(to - from)));
+            from = to;
+        }
+    }
 }
 
 }  // namespace
 
 LevelStatus Level::update() {
     console::clearScreen();
-    draw();
+    draw(console::screen());
     console::setCursorPosition(kHpPosition);
     console::setTextAttribute(kTextAttribute);
     console::write("HP: ");
     console::writeNumber(player->hp);
     const Tile* under = tileAt(player->x, player->y);
-    if (under != nullptr && under->type() == Exit) status = LevelStatus::Completed;
+    if (under != nullptr && tileInfo(under->type()).finishes) status = LevelStatus::Completed;
     if (player->hp <= 0) status = LevelStatus::Dead;
     return status;
 }
@@ -36,25 +48,12 @@ LevelStatus Level::update() {
 void Level::applyTileEffect() {
     // Outside the grid, and beyond the map line, the player stands on open floor.
     Tile* under = heldTile(player->x, player->y);
-    const std::int32_t type = under != nullptr ? under->type() : Floor;
-    switch (type) {
-        case Flame:
-            player->applyEffect(TileEffect::Burn);
-            break;
-        case SecretWall:
-            player->applyEffect(TileEffect::Hide);
-            break;
-        case Medkit:
-            player->applyEffect(TileEffect::Heal);
-            under->setType(Floor);
-            break;
-        default:
-            player->applyEffect(TileEffect::Rest);
-            break;
-    }
+    const TileInfo& tile = tileInfo(under != nullptr ? under->type() : Floor);
+    player->applyEffect(tile.effect);
+    if (tile.usedUp) under->setType(Floor);
 }
 
-void Level::draw() {
+void Level::draw(console::Screen& screen) {
     const std::int32_t px = player->x;
     const std::int32_t py = player->y;
     scrollView();
@@ -72,50 +71,32 @@ void Level::draw() {
             if (tile == nullptr && !playerSquare) continue;
             cursor = {static_cast<std::int16_t>(kTileSize * (col - viewLeft)),
                       static_cast<std::int16_t>(kTileSize * (row - viewTop))};
-            console::setCursorPosition(cursor);
-            drawTile(playerSquare ? PlayerMark : tile->type());
+            screen.setCursor(cursor);
+            drawTile(screen, playerSquare ? PlayerMark : tile->type());
         }
-        console::newline();
+        screen.newline();
     }
 }
 
-void Level::drawTile(std::int32_t code) {
-    switch (code) {
-        case Floor:
-            console::setTextAttribute(kFloorAttribute);
-            drawGlyphRows(cursor, "   ", "   ", "   ");
+void Level::drawTile(console::Screen& screen, std::int32_t code) {
+    const TileInfo& tile = tileInfo(code);
+    switch (tile.look) {
+        case TileLook::Glyph:
+            drawGlyph(screen, cursor, tile.glyph);
             break;
-        case Wall:
-        case SecretWall:
-            wallSprite.draw(cursor);
+        case TileLook::WallSprite:
+            wallSprite.draw(screen, cursor);
             break;
-        case Flame:
-            flameSprite.draw(cursor, clock);
+        case TileLook::FlameSprite:
+            flameSprite.draw(screen, cursor, clock);
             break;
-        case Exit:
-            console::setTextAttribute(kExitAttribute);
-            drawGlyphRows(cursor, "/*\\", "|*|", "\\*/");
+        case TileLook::Player:
+            player->draw(screen, cursor);
             break;
-        case PlayerMark:
-            player->draw(cursor);
-            break;
-        case Medkit:
-            writeIn(kMedkitWhite, " ");
-            writeIn(kMedkitRed, " ");
-            writeIn(kMedkitWhite, " ");
-            ++cursor.Y;
-            console::setCursorPosition(cursor);
-            writeIn(kMedkitRed, "   ");
-            ++cursor.Y;
-            console::setCursorPosition(cursor);
-            writeIn(kMedkitWhite, " ");
-            writeIn(kMedkitRed, " ");
-            writeIn(kMedkitWhite, " ");
-            break;
-        default:
-            console::setTextAttribute(kUnknownAttribute);
+        case TileLook::Nothing:
+            screen.setAttribute(kUnknownAttribute);
             cursor = {0, 0};
-            console::setCursorPosition(cursor);
+            screen.setCursor(cursor);
             break;
     }
 }

@@ -4,6 +4,7 @@
 #include "level/level.h"
 #include "level/level_list.h"
 #include "level/map_text.h"
+#include "level/tile_table.h"
 #include "player/player.h"
 
 namespace {

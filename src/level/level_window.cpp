@@ -1,5 +1,6 @@
 // A window of another grid as a level of its own.
 #include "level/level.h"
+#include "level/tile_table.h"
 
 void Level::holdWindow(const std::int32_t* types, std::int32_t gridWidth, std::int32_t left,
                        std::int32_t top, std::int32_t right, std::int32_t bottom) {

@@ -1,31 +1,9 @@
-// One cell of a level's grid and the codes it can hold.
+// One cell of a level's grid; the codes it can hold are the tile table's.
 #pragma once
 
 #include <cstdint>
 
-// The code stored in a tile: one decimal digit in the level file. Other codes can occur; they
-// draw nothing and act as Rest.
-enum TileType : std::int32_t {
-    Floor = 0,
-    Wall = 1,
-    Flame = 2,
-    SecretWall = 3,
-    Exit = 4,
-    PlayerMark = 5,
-    Medkit = 6,
-};
-
-// The code a map character gives its cell: the character's code as a signed byte, minus that of
-// the digit 0. Only the digit of a wall makes a cell solid.
-inline std::int32_t tileTypeOf(char c) {
-    return static_cast<signed char>(c) - '0';
-}
-inline bool solidType(std::int32_t type) {
-    return type == Wall;
-}
-inline bool solidCharacter(char c) {
-    return solidType(tileTypeOf(c));
-}
+#include "level/tile_table.h"
 
 class Tile {
 public:

@@ -62,12 +62,12 @@ void Player::applyEffect(TileEffect effect) {
     bg = 0;
 }
 
-void Player::draw(console::COORD& pos) {
-    console::setTextAttribute(attribute());
+void Player::draw(console::Screen& screen, console::COORD& pos) {
+    screen.setAttribute(attribute());
     if (frame % 2 == 0)
-        drawGlyphRows(pos, " 0>", "<| ", "' \\");
+        drawGlyphRows(screen, pos, " 0>", "<| ", "' \\");
     else
-        drawGlyphRows(pos, "<0 ", " |>", "/ '");
+        drawGlyphRows(screen, pos, "<0 ", " |>", "/ '");
     // Wraps from the largest value to 0, which keeps the alternation.
     frame = frame == std::numeric_limits<std::int32_t>::max() ? 0 : frame + 1;
 }

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "console/screen.h"
 #include "player/entity.h"
 
 // What the tile under the player does to it, once per turn.
@@ -26,9 +27,9 @@ public:
     // Steps one square for 72, 75, 77 or 80 unless the grid's edge or a wall stops it.
     void move(int key);
     void applyEffect(TileEffect effect);
-    // Writes the glyph at the console cursor, which stands at pos, row by row; leaves pos on the
-    // glyph's last row and advances the frame.
-    void draw(console::COORD& pos);
+    // Writes the glyph on the screen at its cursor, which stands at pos, row by row; leaves pos on
+    // the glyph's last row and advances the frame.
+    void draw(console::Screen& screen, console::COORD& pos);
 
     std::uint16_t attribute() const { return static_cast<std::uint16_t>((bg << 4) | fg); }
 

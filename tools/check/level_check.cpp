@@ -5,14 +5,14 @@
 #include "check.h"
 #include "judgement.h"
 #include "level/level.h"
-#include "level/tile.h"
+#include "level/tile_table.h"
 #include "text_util.h"
 
 namespace check {
 
 namespace {
 
-const std::string kTileCodes = "(" + std::to_string(Floor) + "-" + std::to_string(Medkit) + ")";
+const std::string kTileCodes = "(0-" + std::to_string(kTileCount - 1) + ")";
 
 // A square of the grid as the findings write it: (column, row), from 0.
 std::string square(std::int64_t column, std::int64_t row) {
@@ -163,7 +163,7 @@ private:
                 report_.warning(field.along(i), "a second player mark (code " +
                                                     std::to_string(PlayerMark) + ") at " +
                                                     where(i) + " draws another player glyph");
-            if ((type < Floor || type > Medkit) && ++odd <= kMaxReportsPerKind)
+            if (!isTile(type) && ++odd <= kMaxReportsPerKind)
                 report_.warning(field.along(i), "map character " + inQuotes(std::string(1, c)) +
                                                     " at " + where(i) +
                                                     " is no tile: draws nothing, acts as floor");

@@ -6,7 +6,7 @@
 
 #include "check.h"
 #include "system/input_file.h"
-#include "level/tile.h"
+#include "level/tile_table.h"
 #include "text_util.h"
 #include "tile_glyphs.h"
 
@@ -22,20 +22,20 @@ struct Legend {
     const char* meaning;
 };
 
-constexpr Legend kLegend[] = {
-    {tools::kStartGlyph, "start"},
-    {tools::kPathGlyph, "best path"},
-    {tools::kPathFlameGlyph, "best path across a flame"},
-    {tools::kPathSecretGlyph, "best path through a secret wall"},
-    {tools::planGlyph(Floor), "floor"},
-    {tools::planGlyph(Wall), "wall"},
-    {tools::planGlyph(Flame), "flame: burns every turn on it"},
-    {tools::planGlyph(SecretWall), "secret wall: looks like a wall, lets the player through"},
-    {tools::planGlyph(Exit), "exit"},
-    {tools::planGlyph(Medkit), "medkit: heals once"},
-    {tools::planGlyph(PlayerMark), "second player mark (code 5)"},
-    {tools::planGlyph(-1), "not a tile code: draws nothing, acts as floor"},
-};
+// The map's own glyphs, then the palette's tiles, the other tiles and what is no tile.
+std::vector<Legend> legend() {
+    std::vector<Legend> out = {
+        {tools::kStartGlyph, "start"},
+        {tools::kPathGlyph, "best path"},
+        {tools::kPathFlameGlyph, "best path across a flame"},
+        {tools::kPathSecretGlyph, "best path through a secret wall"},
+    };
+    for (const std::int32_t t : kPalette) out.push_back({kTiles[t].map, kTiles[t].legend});
+    for (const TileInfo& tile : kTiles)
+        if (tile.paletteSlot < 0) out.push_back({tile.map, tile.legend});
+    out.push_back({kNoTile.map, kNoTile.legend});
+    return out;
+}
 
 // The console palette (1 blue, 2 green, 4 red, 8 bright) as ANSI colour numbers.
 int ansi(int colour) {
@@ -106,7 +106,7 @@ int showLevel(std::istream& in, const std::string& name, std::ostream& out, Show
     out << wrapped("best path for a player arriving with " + std::to_string(Player::kMaxHp) +
                        " hit points: " + describeRoute(route),
                    width, "  ");
-    for (const Legend& entry : kLegend)
+    for (const Legend& entry : legend())
         out << "  " << paint(entry.glyph, options.colour) << "  "
             << wrapped(entry.meaning, width - 5, "     ");
     out << wrapped(hitPointRules(), width);

@@ -1,7 +1,7 @@
 #include "plan.h"
 
 #include "level/level.h"
-#include "level/tile.h"
+#include "level/tile_table.h"
 #include "text_util.h"
 #include "tile_glyphs.h"
 
@@ -9,12 +9,24 @@ namespace check {
 
 namespace {
 
-// The tiles a plan holds, in the legend's order.
-constexpr std::int32_t kPlanTiles[] = {Wall, Floor, Flame, SecretWall, Exit, Medkit};
 constexpr std::size_t kCaptionLimit = kCaptionFieldSize - 1;
 
+// Appended, not "(" + a temporary: mingw's g++ 12 at -O3 takes that insertion at the front for an
+// overlapping copy (-Wrestrict).
 std::string at(std::int32_t x, std::int32_t y) {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    std::string out = "(";
+    out += std::to_string(x);
+    out += ", ";
+    out += std::to_string(y);
+    out += ')';
+    return out;
+}
+
+// The characters a plan is written in: "# . ^ = E + S".
+std::string planCharacters() {
+    std::string out;
+    for (const std::int32_t t : kPlanTiles) (out += tools::planGlyph(t).c) += ' ';
+    return out + tools::kStartGlyph.c;
 }
 
 }  // namespace
@@ -141,9 +153,13 @@ PlanRead readPlan(std::string_view text, std::int32_t maxSide, std::int64_t maxC
                 r.grid.startX = static_cast<std::int32_t>(x);
                 r.grid.startY = static_cast<std::int32_t>(y);
             } else if (!planTile(row[x], type)) {
-                return fail(
-                    lineNumber, static_cast<int>(x) + 1,
-                    "'" + escaped(row.substr(x, 1)) + "' is no plan character (# . ^ = E + S)");
+                // Appended, as at() is.
+                std::string why = "'";
+                why += escaped(row.substr(x, 1));
+                why += "' is no plan character (";
+                why += planCharacters();
+                why += ')';
+                return fail(lineNumber, static_cast<int>(x) + 1, why);
             }
             r.grid.types.push_back(type);
         }

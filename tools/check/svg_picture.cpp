@@ -1,6 +1,6 @@
 // The picture takes its tiles from the game's own drawing: each tile code is drawn once by the
-// level's drawer on the (unseen) console, and its 3 x 3 cells, characters and attributes, become
-// a pattern that every square of that code uses.
+// level's drawer on a screen of the picture's own, and its 3 x 3 cells, characters and
+// attributes, become a pattern that every square of that code uses.
 #include "svg_picture.h"
 
 #include <algorithm>
@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "check.h"
-#include "console/console_state.h"
 #include "console/printable_text.h"
 #include "console/screen.h"
 #include "level/level.h"
-#include "level/tile.h"
+#include "level/tile_table.h"
 #include "player/player.h"
 #include "system/input_file.h"
 #include "text_util.h"
@@ -23,7 +22,6 @@ namespace {
 
 constexpr int kCellWidth = 10;   // pixels per console column
 constexpr int kCellHeight = 18;  // pixels per console row
-constexpr int kTileCodes = Medkit + 1;
 constexpr std::int64_t kMostPictureCells = 250'000;  // squares; bigger pictures are refused
 
 // The 16 colours of the console palette.
@@ -39,16 +37,15 @@ struct TileCells {
 // the view stays put.
 constexpr int kPlayerRow = 3;
 std::vector<TileCells> gameTiles(TileCells& playerGlyph) {
-    console::resetConsole();
     std::string map;
-    for (int code = 0; code < kTileCodes; ++code) map += static_cast<char>('0' + code);
+    for (const TileInfo& tile : kTiles) map += static_cast<char>('0' + tile.code);
     std::istringstream file(std::to_string(map.size()) + "\n1\n" + map + "\n" +
-                            std::to_string(kTileCodes) + " " + std::to_string(kPlayerRow) + "\n\n");
+                            std::to_string(kTileCount) + " " + std::to_string(kPlayerRow) + "\n\n");
     Player player;
     Level level;
     level.load(file, player);
-    level.draw();
-    const console::Screen& screen = console::currentScreen();
+    console::Screen screen;
+    level.draw(screen);
     auto cellsAt = [&](int column, int row) {
         TileCells t;
         for (int y = 0; y < kTileSize; ++y)
@@ -57,8 +54,8 @@ std::vector<TileCells> gameTiles(TileCells& playerGlyph) {
         return t;
     };
     std::vector<TileCells> tiles;
-    for (int code = 0; code < kTileCodes; ++code) tiles.push_back(cellsAt(code, 0));
-    playerGlyph = cellsAt(kTileCodes, kPlayerRow);
+    for (const TileInfo& tile : kTiles) tiles.push_back(cellsAt(tile.code, 0));
+    playerGlyph = cellsAt(kTileCount, kPlayerRow);
     return tiles;
 }
 
@@ -92,8 +89,12 @@ void writeCells(std::ostream& out, const TileCells& t) {
     }
 }
 
-constexpr const char* kTileNames[kTileCodes] = {"floor", "wall",        "flame", "secret-wall",
-                                                "exit",  "player-mark", "medkit"};
+// A tile's name as an id: "secret-wall".
+std::string idOf(const TileInfo& tile) {
+    std::string id = tile.name;
+    std::replace(id.begin(), id.end(), ' ', '-');
+    return id;
+}
 
 }  // namespace
 
@@ -151,9 +152,11 @@ int svgPicture(const std::filesystem::path& file, std::ostream& out, std::ostrea
         << height << "\" font-family=\"monospace\" font-size=\"16\" text-anchor=\"middle\">\n"
         << "<title>" << xmlText(name) << ": " << xmlText(level.caption) << "</title>\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"#000000\"/>\n<defs>\n";
-    for (int code = 0; code < kTileCodes; ++code) {
-        out << "<g id=\"tile-" << kTileNames[code] << "\">";
-        writeCells(out, tiles[code]);
+    std::vector<std::string> ids;
+    for (const TileInfo& tile : kTiles) {
+        ids.push_back(idOf(tile));
+        out << "<g id=\"tile-" << ids.back() << "\">";
+        writeCells(out, tiles[static_cast<std::size_t>(tile.code)]);
         out << "</g>\n";
     }
     out << "<g id=\"player\">";
@@ -163,9 +166,9 @@ int svgPicture(const std::filesystem::path& file, std::ostream& out, std::ostrea
         for (std::int32_t x = 0; x < g.width; ++x) {
             const std::int32_t type = g.type(x, y);
             // A code the game draws nothing for stays black.
-            if (type < 0 || type >= kTileCodes) continue;
-            out << "<use xlink:href=\"#tile-" << kTileNames[type] << "\" x=\"" << x * tileW
-                << "\" y=\"" << y * tileH << "\"/>\n";
+            if (!isTile(type)) continue;
+            out << "<use xlink:href=\"#tile-" << ids[static_cast<std::size_t>(type)] << "\" x=\""
+                << x * tileW << "\" y=\"" << y * tileH << "\"/>\n";
         }
     }
     out << "</g>\n<use id=\"start\" xlink:href=\"#player\" x=\"" << g.startX * tileW << "\" y=\""

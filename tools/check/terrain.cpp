@@ -3,26 +3,36 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "level/tile.h"
+#include "level/tile_table.h"
 
 namespace check::detail {
 
 namespace {
 
+// What a turn on the tile does to the hit points, which is all the searches look at.
 Kind kindOf(std::int32_t type) {
-    switch (type) {
-        case Wall:
-            return kBlocked;
-        case Flame:
+    const TileInfo& tile = tileInfo(type);
+    if (tile.solid) return kBlocked;
+    if (tile.finishes) return kExit;
+    switch (tile.effect) {
+        case TileEffect::Burn:
             return kFlame;
-        case Medkit:
+        case TileEffect::Heal:
             return kMedkit;
-        case Exit:
-            return kExit;
-        default:
-            return kOpen;  // floor, secret walls, player marks and codes without a tile
+        case TileEffect::Rest:
+        case TileEffect::Hide:
+            break;
     }
+    return kOpen;
 }
+
+// The searches heal on a medkit once and then walk it as floor.
+constexpr bool everyHealIsUsedUp() {
+    for (const TileInfo& tile : kTiles)
+        if (tile.effect == TileEffect::Heal && !tile.usedUp) return false;
+    return true;
+}
+static_assert(everyHealIsUsedUp(), "a tile that heals on every visit needs a search of its own");
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/input_events.h"
 #include "console/keys.h"
+#include "level/tile_table.h"
 #include "line_prompt.h"
 
 namespace edit {

@@ -21,9 +21,6 @@
 
 namespace edit {
 
-// The tiles the digit keys put down, in the palette's order.
-inline constexpr std::int32_t kPalette[] = {0, 1, 2, 3, 4, 6};
-
 // Whether a key is the digit of a tile of the palette.
 bool isTileDigit(int code);
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "console/screen.h"
 #include "editor.h"
 #include "level/level.h"
-#include "level/tile.h"
+#include "level/tile_table.h"
 #include "message_lines.h"
 #include "player/player.h"
 #include "screen_text.h"
@@ -34,11 +35,6 @@ constexpr std::uint16_t kCut = 0x4F;        // what the game cuts from a caption
 
 using Glyph = tools::PlanGlyph;
 using tools::planGlyph;
-
-// The palette row is narrow: the secret wall goes by its first word there.
-const char* paletteName(std::int32_t type) {
-    return type == SecretWall ? "secret" : tileName(type);
-}
 
 // Text at a place, at most `width` cells and never moving the screen (screen_text.h).
 void text(int column, int row, std::uint16_t attribute, std::string_view s, int width) {
@@ -101,7 +97,9 @@ void Editor::drawPalette(int column, int row) {
         const std::uint16_t attribute = t == tile_ ? kInUse : kText;
         text(column, row, attribute, std::to_string(t) + " ", 2);
         glyph(column + 2, row, g.c, g.attribute);
-        const std::string name = std::string(" ") + paletteName(t);
+        // Appended, not " " + a temporary: mingw's g++ 12 takes that for an overlapping copy.
+        std::string name = " ";
+        name += paletteName(t);
         text(column + 3, row, attribute, name, 10);
         column += 3 + static_cast<int>(name.size()) + 2;
     }
@@ -248,7 +246,12 @@ void Editor::drawGame() {
     player.y = cursor_.y - top;
     window.setPlayer(player);
     player.setLevel(window);
-    window.draw();
+    // Drawn on a screen of its own, cleared as the editor's is, and put on the console's.
+    console::Screen view;
+    view.setAttribute(kText);
+    view.clear();
+    window.draw(view);
+    console::screen().paste(view, 0, 0, kGameColumns, kViewRows * kTileSize);
     game_.clock = window.clock;
     game_.clockTick = window.clockTick;
     game_.playerFrame = player.frame;
@@ -336,8 +339,7 @@ void Editor::drawPrompt(int row) {
             return;
         }
         case Prompt::ChooseTile:
-            text(0, row, kWarning,
-                 "Tile in use: its digit (0 floor 1 wall 2 flame 3 secret 4 exit 6 medkit)",
+            text(0, row, kWarning, "Tile in use: its digit (" + paletteLegend() + ")",
                  console::kColumns);
             return;
         default:

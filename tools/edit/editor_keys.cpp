@@ -3,12 +3,15 @@
 // keys run.
 #include <algorithm>
 #include <iterator>
+#include <span>
+#include <string>
 
 #include "console/keys.h"
 #include "editor.h"
 #include "help_screen.h"
 #include "key_table.h"
-#include "level/tile.h"
+#include "level/tile_table.h"
+#include "tile_glyphs.h"
 #include "tile_names.h"
 
 namespace edit {
@@ -82,9 +85,9 @@ struct Editor::Keys {
     }
 
     static void nothingDone(Editor& e, int code) {
-        if (code == '0' + PlayerMark)
-            return e.say(
-                "5 does nothing: the player mark is no tile the editor puts; ? lists the keys");
+        if (isTile(code - '0') && !isTileDigit(code))
+            return e.say(keyName(code) + " does nothing: the " + tileName(code - '0') +
+                         " is no tile the editor puts; ? lists the keys");
         e.say(nothingHere(table(), code));
     }
 
@@ -120,8 +123,8 @@ struct Editor::Keys {
              kKeepsStroke},
             {{},
              isTileDigit,
-             "0 1 2 3 4 6",
-             "put floor, wall, flame, secret wall, exit, medkit",
+             paletteKeys(),
+             paletteHelp(),
              [](Editor& e, int code) { putTile(e, code - '0'); },
              kKeepsStroke},
             {{'t'},
@@ -317,11 +320,27 @@ struct Editor::Keys {
         return kTable;
     }
 
-    static constexpr std::string_view kNotes[] = {
-        "mouse: click or drag on the plan to paint the tile in use",
-        "plan: . floor  # wall  ^ flame  = secret wall  E exit  + medkit",
-        "      S start  o x ~ best path  P player mark  ? not a tile",
-    };
+    // The palette's words, made once from the tile table for the table's views of them.
+    static std::string_view paletteKeys() {
+        static const std::string keys = paletteDigits();
+        return keys;
+    }
+    static std::string_view paletteHelp() {
+        static const std::string help = "put " + paletteNames();
+        return help;
+    }
+
+    static std::span<const std::string_view> notes() {
+        static const std::string plan = "plan: " + planLegend();
+        static const std::string marks = "      " + std::string(1, tools::kStartGlyph.c) +
+                                         " start  " + tools::kPathGlyph.c + ' ' +
+                                         tools::kPathFlameGlyph.c + ' ' +
+                                         tools::kPathSecretGlyph.c + " best path  " +
+                                         otherPlanLegend();
+        static const std::string_view kNotes[] = {
+            "mouse: click or drag on the plan to paint the tile in use", plan, marks};
+        return kNotes;
+    }
 };
 
 KeyTable<Editor> Editor::keyTable() {
@@ -342,7 +361,7 @@ void Editor::dispatch(int code) {
 
 void Editor::drawHelp() {
     const std::vector<HelpEntry> entries = helpEntries(Keys::table());
-    drawHelpScreen("labyrinth-edit keys", entries, Keys::kNotes);
+    drawHelpScreen("labyrinth-edit keys", entries, Keys::notes());
 }
 
 }  // namespace edit

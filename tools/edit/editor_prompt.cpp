@@ -70,7 +70,7 @@ void Editor::promptKey(int code) {
                 tile_ = code - '0';
                 return say(std::string("tile in use: ") + tileName(tile_));
             }
-            return say("t wants a tile's digit: 0 1 2 3 4 6; the tile in use stays " +
+            return say("t wants a tile's digit: " + paletteDigits() + "; the tile in use stays " +
                        std::string(tileName(tile_)));
         case Prompt::Caption:
         case Prompt::Resize:

@@ -32,6 +32,12 @@ for name in ("level1.txt", "level2.txt", "level3.txt"):
         assert int(use.get("x")) == (i % width) * 30 and int(use.get("y")) == (i // width) * 54
     wall = root.find(".//" + NS + "g[@id='tile-wall']")
     assert all(r.get("fill") == "#c0c0c0" for r in wall.findall(NS + "rect")), "wall not grey"
+    medkit = root.find(".//" + NS + "g[@id='tile-medkit']")
+    cross = "".join("r" if r.get("fill") == "#800000" else "w" for r in medkit.findall(NS + "rect"))
+    assert cross == "wrwrrrwrw", ("medkit not a red cross on white", cross)
+    player = root.find(".//" + NS + "g[@id='player']")
+    glyph = "".join(t.text for t in player.findall(NS + "text"))
+    assert glyph == "<0|>/'", ("the start shows no player glyph", glyph)
     path_line = root.find(NS + "polyline[@id='path']")
     assert path_line is not None and len(path_line.get("points").split()) > 10, name
     assert root.find(NS + "use[@id='start']") is not None
