@@ -157,7 +157,7 @@ const cases = {
       await page.waitForNote('The editor ended with exit code 1.');
       const stderr = await page.page.evaluate(() =>
         [...document.querySelectorAll('#output .stderr')].map(line => line.textContent).join(''));
-      if (!stderr.startsWith('labyrinth-edit: /work/shared.txt: '))
+      if (!stderr.startsWith('labyrinth-edit: shared.txt: '))
         throw new Error(`standard error: ${JSON.stringify(stderr)}`);
       return page;
     } finally {
@@ -180,7 +180,7 @@ const cases = {
       await page.type('2');
       await page.waitFor('#S^E#');
       await page.type('w');
-      await page.waitFor('saved /work/shared.txt');
+      await page.waitFor('saved shared.txt');
       await page.page.waitForFunction(() =>
         document.getElementById('storage').textContent.includes("Kept in this browser's storage"));
 
@@ -245,7 +245,7 @@ const cases = {
       await page.page.setInputFiles('#pick', {
         name: '<b>my level (1).txt', mimeType: 'text/plain', buffer: Buffer.from(kExitLevel),
       });
-      await page.waitFor('/work/_b_my_level__1.txt  5 x 3  plan');
+      await page.waitFor('_b_my_level__1.txt  5 x 3  plan');
       await page.waitFor('#S.E#');
       if (await page.page.evaluate(() => document.querySelectorAll('b').length) !== 0)
         throw new Error("the file's name reached the page as markup");
