@@ -57,6 +57,14 @@
     element('storage').textContent = text;
   }
 
+  // A line below the terminal, the first time it is due.
+  const told = new Set();
+  function tellOnce(text) {
+    if (told.has(text)) return;
+    told.add(text);
+    page.note(text);
+  }
+
   // A save the editor is about to put in place: kept as the file's new version before it is, or
   // refused, and then the editor says it is not saved.
   function keepSaved(path, bytes) {
@@ -64,7 +72,16 @@
     const name = path.slice(kFolder.length + 1);
     try {
       const refused = store.save(name, bytes);
-      if (refused) return `${refused}${refused.startsWith('another tab') ? ' (reload to see it)' : ''}`;
+      if (refused) {
+        if (refused.kind === 'changed')
+          tellOnce(`Another tab saved ${labyrinthKept.shown(name)} after this one read it, so ` +
+                   "this tab's save was refused. Reload this tab to get that tab's level; the " +
+                   'changes made here are offered back when the level opens again.');
+        else if (refused.kind === 'storage')
+          tellOnce(`${labyrinthKept.shown(name)} was not saved: ${refused.why}. Download the ` +
+                   'levels, or make room in the storage, and save again.');
+        return refused.why;
+      }
       keptTexts.set(name, labyrinthLink.encode(bytes));
       problems.delete(name);
       showKept();
@@ -99,7 +116,7 @@
         changed = true;
         // Tried again when the storage may have room: at the next change, or the next wait.
         if (refused) {
-          problems.set(f.name, refused);
+          problems.set(f.name, refused.why);
           continue;
         }
         problems.delete(f.name);

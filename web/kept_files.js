@@ -61,16 +61,18 @@ const labyrinthKept = (() => {
   }
 
   // Writes data as the file's next version, over the one known (undefined: none); the new
-  // version's token, or {refused} saying why not.
+  // version's token, or {refused: {why, kind}} saying why not (kind: 'changed' by another tab,
+  // or 'storage' that would not take it).
   function write(name, data, known) {
     const now = entry(name);
     if ((now ? now.token : undefined) !== known)
-      return {refused: `another tab changed ${shown(name)} since this one read it`};
+      return {refused: {why: `another tab changed ${shown(name)} since this tab read it`,
+                        kind: 'changed'}};
     const next = {version: now ? now.version + 1 : 1, stamp: stamp(), data};
     try {
       localStorage.setItem(kPrefix + name, JSON.stringify(next));
     } catch (error) {
-      return {refused: why(error)};
+      return {refused: {why: why(error), kind: 'storage'}};
     }
     return {token: `${next.version}-${next.stamp}`};
   }
@@ -93,10 +95,12 @@ const labyrinthKept = (() => {
     }
     const left = new Map(Object.entries(old));
     for (const [name, data] of Object.entries(old)) {
-      if (refusal(name) === '' && typeof data === 'string' && entry(name) === null) {
+      // Every name moves, even one the page cannot open: the storage keeps it all the same.
+      if (typeof data === 'string' && entry(name) === null) {
         const result = write(name, data, undefined);
-        if (result.refused) return `${result.refused}: the levels kept by an earlier version ` +
-                                   'of this page were not all moved to where it keeps them now';
+        if (result.refused) return `${result.refused.why}: the levels kept by an earlier ` +
+                                   'version of this page were not all moved to where it keeps ' +
+                                   'them now';
       }
       left.delete(name);
       try {
@@ -128,7 +132,7 @@ const labyrinthKept = (() => {
         const refused = refusal(name);
         const file = kept === null ? null : labyrinthLink.decode(kept.data);
         if (refused) {
-          notes.push(`A level kept in this browser is not opened: ${refused}.`);
+          notes.push(`A level kept in this browser is not opened (it stays kept): ${refused}.`);
         } else if (file === null || !file.bytes) {
           notes.push(`The level ${shown(name)} kept in this browser is damaged: it is not opened.`);
         } else {
@@ -149,14 +153,15 @@ const labyrinthKept = (() => {
       return files;
     }
 
-    // Keeps bytes as the file's new version: '' when kept, or why not.
+    // Keeps bytes as the file's new version: null when kept, or {why, kind} ('name' for a name
+    // the page cannot hold, or as write says).
     function save(name, bytes) {
       const refused = refusal(name);
-      if (refused) return refused;
+      if (refused) return {why: refused, kind: 'name'};
       const result = write(name, labyrinthLink.encode(bytes), known.get(name));
       if (result.refused) return result.refused;
       known.set(name, result.token);
-      return '';
+      return null;
     }
 
     // Forgets a file this tab removed, unless another tab saved it since.
