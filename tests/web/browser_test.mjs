@@ -59,7 +59,8 @@ async function withKeptLevels(run) {
 const keptEntry = text => JSON.stringify(
   {version: 1, stamp: 'test', data: Buffer.from(text, 'latin1').toString('base64url')});
 
-const storageLine = page => page.page.evaluate(() => document.getElementById('storage').textContent);
+const storageLine = page =>
+  page.page.evaluate(() => document.getElementById('storage').textContent);
 
 const sleep = ms => new Promise(done => setTimeout(done, ms));
 
@@ -381,7 +382,8 @@ const cases = {
     return withKeptLevels(async context => {
       const setter = await open(`${server.url}index.html`, context);
       await setter.page.evaluate(files => {
-        for (const [name, value] of files) localStorage.setItem(`labyrinth-edit:file:${name}`, value);
+        for (const [name, value] of files)
+          localStorage.setItem(`labyrinth-edit:file:${name}`, value);
       }, [['hasOwnProperty', keptEntry(kExitLevel)], ['__proto__', keptEntry(kExitLevel)],
           ['ok.txt', keptEntry(kExitLevel)], ['a b.txt', keptEntry(kFlameLevel)],
           ['-h', keptEntry(kFlameLevel)], ['bad.txt', '{"version": 1']]);
@@ -410,7 +412,7 @@ const cases = {
         page.checkErrors();
         await page.page.close();
       }
-      // A name the page cannot hold, given to the list: its save is refused, and the editor goes on.
+      // A name the page cannot hold, given to the list: its save is refused, the editor goes on.
       const page = await open(`${server.url}edit.html`, context);
       await page.waitFor(list);
       await page.type('a');
