@@ -91,6 +91,17 @@
     }
   }
 
+  // Every tab's editor is the same process to its files, so two tabs' recovery files of one level
+  // have one name: when another tab kept one under it, this tab's is kept beside it under another
+  // number, which the editor offers back as well.
+  function saveBeside(name, bytes) {
+    let refused = store.save(name, bytes);
+    const recovery = /^(.*\.recovery-)(\d{1,9})$/.exec(name);
+    for (let n = 1; refused && refused.kind === 'changed' && recovery && n <= 100; ++n)
+      refused = store.save(`${recovery[1]}${Number(recovery[2]) + n}`, bytes);
+    return refused;
+  }
+
   // Keeps what else changed in the folder since it was last kept (a recovery file, a picked
   // file), and forgets what the editor removed from it.
   function keep(host) {
@@ -112,7 +123,7 @@
       }
       const text = labyrinthLink.encode(bytes);
       if (keptTexts.get(f.name) !== text) {
-        const refused = store.save(f.name, bytes);
+        const refused = saveBeside(f.name, bytes);
         changed = true;
         // Tried again when the storage may have room: at the next change, or the next wait.
         if (refused) {
@@ -275,7 +286,14 @@
       return;
     }
     const name = safeName(file.name);
-    editor.FS.writeFile(`${kFolder}/${name}`, new Uint8Array(await file.arrayBuffer()));
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const refused = store.save(name, bytes);
+    if (refused) {
+      page.note(`${name} is not opened: ${refused.why}.`);
+      return;
+    }
+    keptTexts.set(name, labyrinthLink.encode(bytes));
+    editor.FS.writeFile(`${kFolder}/${name}`, bytes);
     // The open level's unsaved work goes to its recovery file as the page reloads on the new one.
     location.hash = `#open=${name}`;
     location.reload();

@@ -378,6 +378,37 @@ const cases = {
     });
   },
 
+  async 'the editor: two tabs closed with unsaved changes to one level: both come back'() {
+    return withKeptLevels(async context => {
+      const tabs = [];
+      for (const tile of ['6', '2']) {
+        const tab = await open(`${server.url}edit.html#open=level1.txt`, context);
+        await tab.waitFor('level1.txt  26 x 13  plan');
+        await tab.press('ArrowRight');
+        await tab.type(tile);
+        await tab.waitFor('level1.txt *  26 x 13  plan');
+        tabs.push(tab);
+      }
+      for (const tab of tabs) {
+        await tab.page.close({runBeforeUnload: false});
+        tab.checkErrors();
+      }
+      const page = await open(`${server.url}edit.html#open=level1.txt`, context);
+      // The editor offers one recovery file, then the other.
+      const restored = [];
+      await page.waitFor('A recovery file is here. Restore it?');
+      await page.type('y');
+      restored.push((await page.waitFor(/\n#\.\.S[+^]/)).split('\n')[4].slice(0, 6));
+      await page.waitFor('A recovery file is here. Restore it?');
+      await page.type('y');
+      await page.waitFor('restored the unsaved level');
+      restored.push((await page.rows())[4].slice(0, 6));
+      if (restored.sort().join(' ') !== '#..S+. #..S^.')
+        throw new Error(`restored: ${restored.join(' ')}`);
+      return page;
+    });
+  },
+
   async 'the editor: any file name and any #open= text opens or says why not'() {
     return withKeptLevels(async context => {
       const setter = await open(`${server.url}index.html`, context);
