@@ -33,7 +33,7 @@
   }
 
   let editor = null;  // the editor's host
-  // Each file of the folder as this tab last kept it or found it kept: its name and time, and
+  // Each file of the folder as this tab last kept it or found it kept: its size and time, and
   // its bytes in base64url.
   const keptStamps = new Map();
   const keptTexts = new Map();
@@ -78,8 +78,8 @@
                    "this tab's save was refused. Reload this tab to get that tab's level; the " +
                    'changes made here are offered back when the level opens again.');
         else if (refused.kind === 'storage')
-          tellOnce(`${labyrinthKept.shown(name)} was not saved: ${refused.why}. Download the ` +
-                   'levels, or make room in the storage, and save again.');
+          tellOnce(`${labyrinthKept.shown(name)} was not saved: ${refused.why}. The level ` +
+                   'stays in the editor as it is, and l gives its link, which holds all of it.');
         return refused.why;
       }
       keptTexts.set(name, labyrinthLink.encode(bytes));

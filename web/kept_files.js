@@ -14,6 +14,16 @@ const labyrinthKept = (() => {
   // names are not a file's (__proto__, hasOwnProperty, toString, ...).
   const kObjectNames = new Set(Object.getOwnPropertyNames(Object.prototype));
   const kMaxNameBytes = 255;
+  // A browser that keeps no site data for the page (storage turned off, or blocked for the site)
+  // throws at the very mention of localStorage: then nothing is kept, and every save says so.
+  const storage = (() => {
+    try {
+      return window.localStorage;
+    } catch {
+      return null;
+    }
+  })();
+  const kNoStorage = 'this browser keeps no files for this page (its storage is off)';
 
   // Why the page's folder cannot hold a file of that name, or '' when it can.
   function refusal(name) {
@@ -45,7 +55,7 @@ const labyrinthKept = (() => {
   }
 
   function entry(name) {
-    const text = localStorage.getItem(kPrefix + name);
+    const text = storage === null ? null : storage.getItem(kPrefix + name);
     return text === null ? null : parse(text);
   }
 
@@ -64,13 +74,14 @@ const labyrinthKept = (() => {
   // version's token, or {refused: {why, kind}} saying why not (kind: 'changed' by another tab,
   // or 'storage' that would not take it).
   function write(name, data, known) {
+    if (storage === null) return {refused: {why: kNoStorage, kind: 'storage'}};
     const now = entry(name);
     if ((now ? now.token : undefined) !== known)
       return {refused: {why: `another tab changed ${shown(name)} since this tab read it`,
                         kind: 'changed'}};
     const next = {version: now ? now.version + 1 : 1, stamp: stamp(), data};
     try {
-      localStorage.setItem(kPrefix + name, JSON.stringify(next));
+      storage.setItem(kPrefix + name, JSON.stringify(next));
     } catch (error) {
       return {refused: {why: why(error), kind: 'storage'}};
     }
@@ -81,16 +92,17 @@ const labyrinthKept = (() => {
   // never holds much more than it did; a file that does not move stays on the old key. A file
   // kept on its own key already is the newer one.
   function migrate() {
+    if (storage === null) return '';
     let old;
     try {
-      const text = localStorage.getItem(kOldKey);
+      const text = storage.getItem(kOldKey);
       if (text === null) return '';
       old = JSON.parse(text);
     } catch {
       old = null;
     }
     if (old === null || typeof old !== 'object' || Array.isArray(old)) {
-      localStorage.removeItem(kOldKey);
+      storage.removeItem(kOldKey);
       return '';
     }
     const left = new Map(Object.entries(old));
@@ -104,8 +116,8 @@ const labyrinthKept = (() => {
       }
       left.delete(name);
       try {
-        if (left.size === 0) localStorage.removeItem(kOldKey);
-        else localStorage.setItem(kOldKey, JSON.stringify(Object.fromEntries(left)));
+        if (left.size === 0) storage.removeItem(kOldKey);
+        else storage.setItem(kOldKey, JSON.stringify(Object.fromEntries(left)));
       } catch { /* what is there stays, and moves next time */ }
     }
     return '';
@@ -117,14 +129,16 @@ const labyrinthKept = (() => {
     const notes = [];
     const moved = migrate();
     if (moved) notes.push(moved);
+    if (storage === null) notes.push(`Nothing is kept: ${kNoStorage}.`);
 
     // Every kept file this page can hold: name -> its bytes. Each is from now on the version
     // this tab read.
     function read() {
       const files = new Map();
+      if (storage === null) return files;
       const names = [];
-      for (let i = 0; i < localStorage.length; ++i) {
-        const key = localStorage.key(i);
+      for (let i = 0; i < storage.length; ++i) {
+        const key = storage.key(i);
         if (key !== null && key.startsWith(kPrefix)) names.push(key.slice(kPrefix.length));
       }
       for (const name of names.sort()) {
@@ -142,7 +156,7 @@ const labyrinthKept = (() => {
       }
       // What an earlier page kept and could not be moved yet.
       try {
-        const old = JSON.parse(localStorage.getItem(kOldKey) || 'null');
+        const old = JSON.parse(storage.getItem(kOldKey) || 'null');
         if (old !== null && typeof old === 'object') {
           for (const [name, data] of Object.entries(old)) {
             const file = typeof data === 'string' ? labyrinthLink.decode(data) : {};
@@ -167,7 +181,8 @@ const labyrinthKept = (() => {
     // Forgets a file this tab removed, unless another tab saved it since.
     function remove(name) {
       const now = entry(name);
-      if (now !== null && now.token === known.get(name)) localStorage.removeItem(kPrefix + name);
+      if (storage === null) return;
+      if (now !== null && now.token === known.get(name)) storage.removeItem(kPrefix + name);
       known.delete(name);
     }
 
@@ -176,19 +191,21 @@ const labyrinthKept = (() => {
 
   // Forgets every kept file.
   function clear() {
+    if (storage === null) return;
     const keys = [];
-    for (let i = 0; i < localStorage.length; ++i) {
-      const key = localStorage.key(i);
+    for (let i = 0; i < storage.length; ++i) {
+      const key = storage.key(i);
       if (key !== null && (key.startsWith(kPrefix) || key === kOldKey)) keys.push(key);
     }
-    for (const key of keys) localStorage.removeItem(key);
+    for (const key of keys) storage.removeItem(key);
   }
 
   // Whether anything is kept at all (a first visit keeps nothing).
   function any() {
-    if (localStorage.getItem(kOldKey) !== null) return true;
-    for (let i = 0; i < localStorage.length; ++i)
-      if (String(localStorage.key(i)).startsWith(kPrefix)) return true;
+    if (storage === null) return false;
+    if (storage.getItem(kOldKey) !== null) return true;
+    for (let i = 0; i < storage.length; ++i)
+      if (String(storage.key(i)).startsWith(kPrefix)) return true;
     return false;
   }
 

@@ -498,6 +498,29 @@ const cases = {
     });
   },
 
+  async 'the editor: a browser that keeps nothing for the page: saves say so'() {
+    const own = await launch();
+    try {
+      const tab = await own.context.newPage();
+      await tab.addInitScript(() => Object.defineProperty(window, 'localStorage', {
+        get() { throw new DOMException('The site may not keep data', 'SecurityError'); },
+      }));
+      const page = new Page(tab, server.url);
+      await page.goto(`${server.url}edit.html`);
+      await page.waitForNote('Nothing is kept: this browser keeps no files for this page');
+      await page.waitFor(/level1\.txt +needs 16 hp/);
+      await page.press('Enter');
+      await page.waitFor('level1.txt  26 x 13  plan');
+      await page.press('ArrowRight');
+      await page.type('6w');
+      await page.waitFor('not saved: this browser keeps no files for this page');
+      await page.waitFor('level1.txt *  26 x 13  plan');
+      return page;
+    } finally {
+      await own.close();
+    }
+  },
+
   async 'the editor: levels kept on one key by an earlier page move to keys of their own'() {
     const own = await launch();
     try {
