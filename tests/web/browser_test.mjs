@@ -309,7 +309,7 @@ const cases = {
   async 'the editor: the first save of a new level, a second save, and a reload keep it'() {
     return withKeptLevels(async context => {
       const page = await open(`${server.url}edit.html`, context);
-      await page.waitFor('level1.txt         needs 16 hp');
+      noInternalPaths(await page.waitFor(/^initialator\.txt  3 levels[^]*level1\.txt +needs 16 hp/));
       await page.type('a');
       await page.waitFor('Add: a name here');
       await page.type('fresh.txt');
@@ -333,6 +333,8 @@ const cases = {
       await page.page.close();
       const again = await open(`${server.url}edit.html#open=fresh.txt`, context);
       noInternalPaths(await again.waitFor(/fresh\.txt  16 x 8  plan *\n#{16} *\n#S\^\.{12}#/));
+      await again.type('n');
+      noInternalPaths(await again.waitFor('What the game reads from fresh.txt as it was opened:'));
       return again;
     });
   },
