@@ -6,32 +6,24 @@
 
 (() => {
   const page = labyrinthPage;
+  // The editor's folder in the module's files. The editor runs in it and is given names
+  // relative to it, so it shows a level's name, not where the page keeps it.
   const kFolder = '/work';
-  const kStorageKey = 'labyrinth-edit:files';
   // localStorage holds a few megabytes in all; a level file is far smaller.
   const kMaxPickedFile = 1024 * 1024;
   // A file the play-test's game leaves for the editor is a word or two.
   const kMaxGameNote = 4096;
-  // What the folder's files may be called when they come back from storage: its own names only.
-  const kStoredName = /^[A-Za-z0-9._-]{1,64}$/;
   const element = id => document.getElementById(id);
 
-  // The folder's files as stored: name -> the file's bytes in base64url.
-  function stored() {
-    try {
-      const text = localStorage.getItem(kStorageKey);
-      const files = text === null ? null : JSON.parse(text);
-      return files !== null && typeof files === 'object' && !Array.isArray(files) ? files : null;
-    } catch {
-      return null;
-    }
-  }
+  const store = labyrinthKept.open();
+  const keptFiles = store.read();  // name -> bytes, as this tab found them
+  for (const line of store.notes) page.note(line);
 
   // A name the folder can hold and the level list can name (at most 18 characters): no path,
   // nothing hidden, only plain characters; a long name loses the end of its stem, not its ending.
   function safeName(name) {
     let plain = name.replace(/^.*[\\/]/, '').replace(/[^A-Za-z0-9._-]/g, '_');
-    if (!/^[A-Za-z0-9_-]/.test(plain)) plain = 'level_' + plain;
+    if (!/^[A-Za-z0-9_-]/.test(plain) || labyrinthKept.refusal(plain)) plain = 'level_' + plain;
     if (plain.length > 18) {
       const ending = /\.[A-Za-z0-9]{1,4}$/.exec(plain);
       const tail = ending ? ending[0] : '';
@@ -40,8 +32,12 @@
     return plain;
   }
 
-  let editor = null;     // the editor's host
-  let signature = '';    // the folder as last kept: names, sizes and times
+  let editor = null;  // the editor's host
+  // Each file of the folder as this tab last kept it or found it kept: its size and time, and
+  // its bytes in base64url.
+  const keptStamps = new Map();
+  const keptTexts = new Map();
+  const problems = new Map();  // name -> why the storage did not take it
 
   function files(FS) {
     const out = [];
@@ -53,25 +49,100 @@
     return out;
   }
 
-  // Keeps the folder in storage when anything in it changed since it was last kept.
+  function showKept() {
+    const shown = [...keptTexts.keys()].filter(name => !name.startsWith('.')).sort();
+    let text = `Kept in this browser's storage (a reload keeps them): ${shown.join(', ')}. ` +
+               `Last kept at ${new Date().toLocaleTimeString()}.`;
+    for (const [name, why] of problems) text += ` Not kept: ${labyrinthKept.shown(name)} (${why}).`;
+    element('storage').textContent = text;
+  }
+
+  // A line below the terminal, the first time it is due.
+  const told = new Set();
+  function tellOnce(text) {
+    if (told.has(text)) return;
+    told.add(text);
+    page.note(text);
+  }
+
+  // A save the editor is about to put in place: kept as the file's new version before it is, or
+  // refused, and then the editor says it is not saved.
+  function keepSaved(path, bytes) {
+    if (!path.startsWith(`${kFolder}/`) || path.slice(kFolder.length + 1).includes('/')) return '';
+    const name = path.slice(kFolder.length + 1);
+    try {
+      const refused = store.save(name, bytes);
+      if (refused) {
+        if (refused.kind === 'changed')
+          tellOnce(`Another tab saved ${labyrinthKept.shown(name)} after this one read it, so ` +
+                   "this tab's save was refused. Reload this tab to get that tab's level; the " +
+                   'changes made here are offered back when the level opens again.');
+        else if (refused.kind === 'storage')
+          tellOnce(`${labyrinthKept.shown(name)} was not saved: ${refused.why}. The level ` +
+                   'stays in the editor as it is, and l gives its link, which holds all of it.');
+        return refused.why;
+      }
+      keptTexts.set(name, labyrinthLink.encode(bytes));
+      problems.delete(name);
+      showKept();
+      return '';
+    } catch (error) {
+      return `the page could not keep it (${error})`;
+    }
+  }
+
+  // Every tab's editor is the same process to its files, so two tabs' recovery files of one level
+  // have one name: when another tab kept one under it, this tab's is kept beside it under another
+  // number, which the editor offers back as well.
+  function saveBeside(name, bytes) {
+    let refused = store.save(name, bytes);
+    const recovery = /^(.*\.recovery-)(\d{1,9})$/.exec(name);
+    for (let n = 1; refused && refused.kind === 'changed' && recovery && n <= 100; ++n)
+      refused = store.save(`${recovery[1]}${Number(recovery[2]) + n}`, bytes);
+    return refused;
+  }
+
+  // Keeps what else changed in the folder since it was last kept (a recovery file, a picked
+  // file), and forgets what the editor removed from it.
   function keep(host) {
     if (!host.FS) return;
-    const list = files(host.FS);
-    const now = list.map(f => `${f.name}:${f.size}:${f.mtime}`).join('/');
-    if (now === signature) return;
-    const kept = {};
-    for (const f of list)
-      kept[f.name] = labyrinthLink.encode(host.FS.readFile(`${kFolder}/${f.name}`));
-    try {
-      localStorage.setItem(kStorageKey, JSON.stringify(kept));
-      signature = now;
-      const shown = list.filter(f => !f.name.startsWith('.')).map(f => f.name).join(', ');
-      element('storage').textContent =
-        `Kept in this browser's storage (a reload keeps them): ${shown}. ` +
-        `Last kept at ${new Date().toLocaleTimeString()}.`;
-    } catch (error) {
-      element('storage').textContent = `This browser's storage refused the levels: ${error}`;
+    let changed = false;
+    const present = new Set();
+    for (const f of files(host.FS)) {
+      present.add(f.name);
+      const stamp = `${f.size}:${f.mtime}`;
+      if (keptStamps.get(f.name) === stamp) continue;
+      let bytes;
+      try {
+        bytes = host.FS.readFile(`${kFolder}/${f.name}`);
+      } catch (error) {
+        problems.set(f.name, `it does not read back: file error ${error.errno}`);
+        keptStamps.set(f.name, stamp);
+        changed = true;
+        continue;
+      }
+      const text = labyrinthLink.encode(bytes);
+      if (keptTexts.get(f.name) !== text) {
+        const refused = saveBeside(f.name, bytes);
+        changed = true;
+        // Tried again when the storage may have room: at the next change, or the next wait.
+        if (refused) {
+          problems.set(f.name, refused.why);
+          continue;
+        }
+        problems.delete(f.name);
+        keptTexts.set(f.name, text);
+      }
+      keptStamps.set(f.name, stamp);
     }
+    for (const name of [...keptTexts.keys()]) {
+      if (present.has(name)) continue;
+      store.remove(name);
+      keptTexts.delete(name);
+      keptStamps.delete(name);
+      changed = true;
+    }
+    if (changed) showKept();
   }
 
   function setUpFolder(FS, opened) {
@@ -79,8 +150,7 @@
     FS.mkdir('/bin');
     // What the editor runs for a play-test: the page runs the game's module instead.
     FS.writeFile('/bin/labyrinth', 'the game runs in this page\n');
-    const kept = stored();
-    if (kept === null) {
+    if (!labyrinthKept.any()) {
       // The level list and its levels; the packs' folders below it hold lists of their own,
       // which the editor's list does not show.
       for (const name of FS.readdir('/levels')) {
@@ -88,14 +158,16 @@
         if (FS.isFile(FS.stat(path).mode)) FS.writeFile(`${kFolder}/${name}`, FS.readFile(path));
       }
     } else {
-      for (const [name, text] of Object.entries(kept)) {
-        const file = labyrinthLink.decode(String(text));
-        if (file.bytes && kStoredName.test(name) && name !== '.' && name !== '..')
-          FS.writeFile(`${kFolder}/${name}`, file.bytes);
+      for (const [name, bytes] of keptFiles) {
+        FS.writeFile(`${kFolder}/${name}`, bytes);
+        if (!store.has(name)) continue;  // an earlier page's, kept on its own key at the next wait
+        const stat = FS.stat(`${kFolder}/${name}`);
+        keptStamps.set(name, `${stat.size}:${Number(stat.mtime)}`);
+        keptTexts.set(name, labyrinthLink.encode(bytes));
       }
     }
     if (opened) FS.writeFile(`${kFolder}/${opened.name}`, opened.bytes);
-    signature = '';
+    FS.chdir(kFolder);
   }
 
   // The play-test: the game's own module on the same terminal, on a copy of the folder the
@@ -161,10 +233,33 @@
     }
   }
 
+  // The editor's argument for a file of the folder: a name that looks like an option is a path.
+  const argumentFor = name => (name.startsWith('-') ? `./${name}` : name);
+
+  // The file #open=NAME names, or null when it names none the page can open (and a line says
+  // why).
+  function namedFile(fragment) {
+    let name;
+    try {
+      name = decodeURIComponent(fragment);
+    } catch {
+      page.note("This link's file name is not readable (a % that is not an escape): " +
+                'the level list is open instead.');
+      return null;
+    }
+    if (name === '') return null;
+    if (keptFiles.has(name)) return name;
+    const refused = labyrinthKept.refusal(name);
+    page.note(refused ? `This link's file is not opened: ${refused}.`
+                      : `No level named ${labyrinthKept.shown(name)} is kept in this browser: ` +
+                        'the level list is open instead.');
+    return null;
+  }
+
   // What the page opens: a level handed over by a link or by the file picker (#open=NAME), or
   // the folder's level list.
   let opened = null;
-  let args = [kFolder];
+  let args = [];
   const link = labyrinthLink.fromFragment(location.hash);
   if (link && link.tooLong !== undefined) {
     page.note(`This link is ${Math.ceil(link.tooLong / 1024)} KB long: a shared level's link ` +
@@ -172,16 +267,15 @@
   } else if (link && link.error) {
     page.note("This link's level is damaged (it is not base64url): the level list is open instead.");
   } else if (link) {
-    const kept = stored() || {};
     let name = 'shared.txt';
-    for (let n = 2; kept[name] !== undefined; ++n) name = `shared${n}.txt`;
+    for (let n = 2; keptFiles.has(name); ++n) name = `shared${n}.txt`;
     opened = {name, bytes: link.bytes};
-    args = [`${kFolder}/${name}`];
+    args = [name];
     page.note(`The level from the link is open as ${name}.`);
     history.replaceState(null, '', `#open=${name}`);
   } else if (location.hash.startsWith('#open=')) {
-    const name = safeName(decodeURIComponent(location.hash.slice(6)));
-    if ((stored() || {})[name] !== undefined) args = [`${kFolder}/${name}`];
+    const name = namedFile(location.hash.slice(6));
+    if (name !== null) args = [argumentFor(name)];
   }
 
   element('pick').addEventListener('change', async event => {
@@ -192,7 +286,14 @@
       return;
     }
     const name = safeName(file.name);
-    editor.FS.writeFile(`${kFolder}/${name}`, new Uint8Array(await file.arrayBuffer()));
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const refused = store.save(name, bytes);
+    if (refused) {
+      page.note(`${name} is not opened: ${refused.why}.`);
+      return;
+    }
+    keptTexts.set(name, labyrinthLink.encode(bytes));
+    editor.FS.writeFile(`${kFolder}/${name}`, bytes);
     // The open level's unsaved work goes to its recovery file as the page reloads on the new one.
     location.hash = `#open=${name}`;
     location.reload();
@@ -202,7 +303,7 @@
     if (!confirm('Forget every level kept in this browser and start again from the bundled ones?'))
       return;
     editor = null;
-    localStorage.removeItem(kStorageKey);
+    labyrinthKept.clear();
     location.hash = '';
     location.reload();
   });
@@ -219,8 +320,11 @@
   page.openTerminal();
   editor = page.start(labyrinthEditor, 'The editor', {
     arguments: args,
+    // No home folder: the editor's fallback for recovery files is no place the page keeps.
+    environment: {HOME: ''},
     setUp: FS => setUpFolder(FS, opened),
     idle: keep,
+    keepSaved,
     share,
     runGame,
   });

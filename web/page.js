@@ -97,7 +97,8 @@ const labyrinthPage = (() => {
   }
 
   // One program's host. options: arguments, environment (name -> value), setUp(FS) before main,
-  // idle() before each wait, share(bytes), runGame(program, folder) -> promise of its exit code.
+  // idle() before each wait, share(bytes), runGame(program, folder) -> promise of its exit code,
+  // keepSaved(path, bytes) -> '' or why a save is refused.
   function makeHost(options, name) {
     const queue = [];
     let queued = 0;
@@ -141,6 +142,9 @@ const labyrinthPage = (() => {
       dropInput() { queue.length = 0; queued = 0; },
       idle() { if (options.idle) options.idle(host); },
       share(bytes) { return options.share ? options.share(bytes) : 'sharing is not offered here'; },
+      // A save about to be put in place: '' when the page kept it (or keeps no such file), else
+      // why not, and the save fails.
+      keepSaved(path, bytes) { return options.keepSaved ? options.keepSaved(path, bytes) : ''; },
       // The environment the program sets for the programs it runs; an empty value unsets.
       environment: {},
       setEnvironment(name, value) {

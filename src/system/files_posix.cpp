@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "system/files.h"
+#include "system/files_kept.h"
 
 namespace sys {
 
@@ -135,6 +136,11 @@ bool saveAtomically(const std::string& given, std::string_view bytes, std::strin
         const int why = written ? errno : writeError;
         ::unlink(name.data());
         error = std::string("cannot write in ") + folderOf(path) + ": " + std::strerror(why);
+        return false;
+    }
+    // The last word before the new file takes the old one's place.
+    if (!keepSaved(path, bytes, error)) {
+        ::unlink(name.data());
         return false;
     }
     if (::rename(name.data(), path.c_str()) != 0) {

@@ -32,6 +32,36 @@ async function startLevel(page, password = '') {
 }
 
 const hp = screen => Number(/HP: (\d+)/.exec(screen)[1]);
+
+// The editor names files as the author knows them, never where the page keeps them.
+function noInternalPaths(screen) {
+  const path = /\/(work|home|tmp|bin|levels)\b/.exec(screen);
+  if (path) throw new Error(`the editor shows a path of the page's own (${path[0]}):\n${screen}`);
+  return screen;
+}
+
+// A fresh browser's editor once opened, so the bundled levels are kept; the case runs in it.
+async function withKeptLevels(run) {
+  const own = await launch();
+  try {
+    const first = await open(`${server.url}edit.html`, own.context);
+    await first.page.waitForFunction(() =>
+      document.getElementById('storage').textContent.includes('level1.txt'));
+    await first.page.close();
+    first.checkErrors();
+    return await run(own.context);
+  } finally {
+    await own.close();
+  }
+}
+
+// A file as the editor's page keeps it in localStorage, set from inside a page of the site.
+const keptEntry = text => JSON.stringify(
+  {version: 1, stamp: 'test', data: Buffer.from(text, 'latin1').toString('base64url')});
+
+const storageLine = page =>
+  page.page.evaluate(() => document.getElementById('storage').textContent);
+
 const sleep = ms => new Promise(done => setTimeout(done, ms));
 
 const cases = {
@@ -157,7 +187,7 @@ const cases = {
       await page.waitForNote('The editor ended with exit code 1.');
       const stderr = await page.page.evaluate(() =>
         [...document.querySelectorAll('#output .stderr')].map(line => line.textContent).join(''));
-      if (!stderr.startsWith('labyrinth-edit: /work/shared.txt: '))
+      if (!stderr.startsWith('labyrinth-edit: shared.txt: '))
         throw new Error(`standard error: ${JSON.stringify(stderr)}`);
       return page;
     } finally {
@@ -180,7 +210,7 @@ const cases = {
       await page.type('2');
       await page.waitFor('#S^E#');
       await page.type('w');
-      await page.waitFor('saved /work/shared.txt');
+      await page.waitFor('saved shared.txt');
       await page.page.waitForFunction(() =>
         document.getElementById('storage').textContent.includes("Kept in this browser's storage"));
 
@@ -245,7 +275,7 @@ const cases = {
       await page.page.setInputFiles('#pick', {
         name: '<b>my level (1).txt', mimeType: 'text/plain', buffer: Buffer.from(kExitLevel),
       });
-      await page.waitFor('/work/_b_my_level__1.txt  5 x 3  plan');
+      await page.waitFor('_b_my_level__1.txt  5 x 3  plan');
       await page.waitFor('#S.E#');
       if (await page.page.evaluate(() => document.querySelectorAll('b').length) !== 0)
         throw new Error("the file's name reached the page as markup");
@@ -270,6 +300,246 @@ const cases = {
       await page.type('y');
       await page.waitFor('restored the unsaved level');
       await page.waitFor('#S+E#');
+      return page;
+    } finally {
+      await own.close();
+    }
+  },
+
+  async 'the editor: the first save of a new level, a second save, and a reload keep it'() {
+    return withKeptLevels(async context => {
+      const page = await open(`${server.url}edit.html`, context);
+      noInternalPaths(await page.waitFor(/^initialator\.txt  3 levels[^]*level1\.txt +needs 16 hp/));
+      await page.type('a');
+      await page.waitFor('Add: a name here');
+      await page.type('fresh.txt');
+      await page.press('Enter');
+      await page.waitFor('added fresh.txt: Enter opens it');
+      await page.press('Enter');
+      await page.waitFor('fresh.txt *  16 x 8  plan');
+      await page.type('w');
+      noInternalPaths(await page.waitFor('saved fresh.txt'));
+      // The editor reads the file it made to tell whether it changed since: a second save.
+      await page.press('ArrowRight');
+      await page.type('2');
+      await page.waitFor('fresh.txt *  16 x 8  plan');
+      await page.type('w');
+      noInternalPaths(await page.waitFor('fresh.txt  16 x 8  plan'));
+      await page.waitFor('saved fresh.txt');
+      const line = await storageLine(page);
+      if (!line.includes('fresh.txt') || line.includes('Not kept'))
+        throw new Error(`the storage line: ${line}`);
+      page.checkErrors();
+      await page.page.close();
+      const again = await open(`${server.url}edit.html#open=fresh.txt`, context);
+      noInternalPaths(await again.waitFor(/fresh\.txt  16 x 8  plan *\n#{16} *\n#S\^\.{12}#/));
+      await again.type('n');
+      noInternalPaths(await again.waitFor('What the game reads from fresh.txt as it was opened:'));
+      return again;
+    });
+  },
+
+  async 'the editor: two tabs save one level: the second is refused, and nothing is lost'() {
+    return withKeptLevels(async context => {
+      const first = await open(`${server.url}edit.html#open=level1.txt`, context);
+      const second = await open(`${server.url}edit.html#open=level1.txt`, context);
+      for (const page of [first, second]) await page.waitFor('level1.txt  26 x 13  plan');
+      // The first tab puts a medkit right of the start, the second a flame below it.
+      await first.focus();
+      await first.press('ArrowRight');
+      await first.type('6w');
+      await first.waitFor('saved level1.txt');
+      await second.focus();
+      await second.press('ArrowDown');
+      await second.type('2w');
+      noInternalPaths(await second.waitFor(
+        'not saved: another tab changed level1.txt since this tab read it'));
+      await second.waitFor('level1.txt *  26 x 13  plan');
+      await second.waitForNote("Another tab saved level1.txt after this one read it, so this " +
+                               "tab's save was refused.");
+      // The second tab again: the first tab's level, and its own change offered back.
+      await second.page.reload();
+      await second.waitFor('A recovery file is here. Restore it?');
+      const saved = await second.rows();
+      if (!saved[4].startsWith('#..S+') || !saved[5].startsWith('#...'))
+        throw new Error(`not the first tab's level:\n${saved.join('\n')}`);
+      await second.type('y');
+      await second.waitFor('restored the unsaved level');
+      await second.type('w');
+      await second.waitFor('saved level1.txt');
+      second.checkErrors();
+      first.checkErrors();
+      await first.page.close();
+      await second.page.close();
+      const last = await open(`${server.url}edit.html#open=level1.txt`, context);
+      await last.waitFor('level1.txt  26 x 13  plan');
+      const rows = await last.rows();
+      if (!rows[4].startsWith('#..S.') || !rows[5].startsWith('#..^'))
+        throw new Error(`not the second tab's level, restored and saved:\n${rows.join('\n')}`);
+      return last;
+    });
+  },
+
+  async 'the editor: two tabs closed with unsaved changes to one level: both come back'() {
+    return withKeptLevels(async context => {
+      const tabs = [];
+      for (const tile of ['6', '2']) {
+        const tab = await open(`${server.url}edit.html#open=level1.txt`, context);
+        await tab.waitFor('level1.txt  26 x 13  plan');
+        await tab.press('ArrowRight');
+        await tab.type(tile);
+        await tab.waitFor('level1.txt *  26 x 13  plan');
+        tabs.push(tab);
+      }
+      for (const tab of tabs) {
+        await tab.page.close({runBeforeUnload: false});
+        tab.checkErrors();
+      }
+      const page = await open(`${server.url}edit.html#open=level1.txt`, context);
+      // The editor offers one recovery file, then the other.
+      const restored = [];
+      await page.waitFor('A recovery file is here. Restore it?');
+      await page.type('y');
+      restored.push((await page.waitFor(/\n#\.\.S[+^]/)).split('\n')[4].slice(0, 6));
+      await page.waitFor('A recovery file is here. Restore it?');
+      await page.type('y');
+      await page.waitFor('restored the unsaved level');
+      restored.push((await page.rows())[4].slice(0, 6));
+      if (restored.sort().join(' ') !== '#..S+. #..S^.')
+        throw new Error(`restored: ${restored.join(' ')}`);
+      return page;
+    });
+  },
+
+  async 'the editor: any file name and any #open= text opens or says why not'() {
+    return withKeptLevels(async context => {
+      const setter = await open(`${server.url}index.html`, context);
+      await setter.page.evaluate(files => {
+        for (const [name, value] of files)
+          localStorage.setItem(`labyrinth-edit:file:${name}`, value);
+      }, [['hasOwnProperty', keptEntry(kExitLevel)], ['__proto__', keptEntry(kExitLevel)],
+          ['ok.txt', keptEntry(kExitLevel)], ['a b.txt', keptEntry(kFlameLevel)],
+          ['-h', keptEntry(kFlameLevel)], ['bad.txt', '{"version": 1']]);
+      await setter.page.close();
+      const list = /level1\.txt +needs 16 hp/;
+      const table = [
+        ['%', list, "This link's file name is not readable (a % that is not an escape)"],
+        ['%E0%A4%A', list, "This link's file name is not readable"],
+        ['/etc/passwd', list, "This link's file is not opened: /etc/passwd is not a file name."],
+        ['..%2Flevel1.txt', list, 'not opened: ../level1.txt is not a file name.'],
+        ['x'.repeat(3000), list, 'not opened: a file name is at most 255 bytes long.'],
+        ['hasOwnProperty', list, 'not opened: a file in the page cannot be named hasOwnProperty'],
+        ['__proto__', list, 'not opened: a file in the page cannot be named __proto__'],
+        ['nothing.txt', list, 'No level named nothing.txt is kept in this browser'],
+        ['%6Fk.txt', /^ok\.txt  5 x 3  plan/, 'cannot be named __proto__'],
+        ['a%20b.txt', /^a b\.txt  3 x 3  plan/, 'bad.txt kept in this browser is damaged'],
+        ['-h', /^\.\/-h  3 x 3  plan/, 'cannot be named hasOwnProperty'],
+      ];
+      const pages = await Promise.all(table.map(async ([fragment, screen, note]) => {
+        const page = await open(`${server.url}edit.html#open=${fragment}`, context);
+        noInternalPaths(await page.waitFor(screen));
+        await page.waitForNote(note);
+        return page;
+      }));
+      for (const page of pages) {
+        page.checkErrors();
+        await page.page.close();
+      }
+      // A name the page cannot hold, given to the list: its save is refused, the editor goes on.
+      const page = await open(`${server.url}edit.html`, context);
+      await page.waitFor(list);
+      await page.type('a');
+      await page.waitFor('Add: a name here');
+      await page.type('hasOwnProperty');
+      await page.press('Enter');
+      await page.press('Enter');
+      await page.waitFor('hasOwnProperty *  16 x 8  plan');
+      await page.type('w');
+      await page.waitFor('not saved: a file in the page cannot be named hasOwnProperty');
+      await page.press('ArrowRight');
+      await page.waitFor('(2, 1) floor');
+      return page;
+    });
+  },
+
+  async 'the editor: a save the full storage refuses is not called saved'() {
+    return withKeptLevels(async context => {
+      const page = await open(`${server.url}edit.html`, context);
+      await page.waitFor(/level1\.txt +needs 16 hp/);
+      await page.type('a');
+      await page.waitFor('Add: a name here');
+      await page.type('new.txt');
+      await page.press('Enter');
+      await page.press('Enter');
+      await page.waitFor('new.txt *  16 x 8  plan');
+      const filled = await page.page.evaluate(() => {
+        let n = 0;
+        for (let size = 1 << 20; size >= 16; size >>= 1) {
+          try {
+            for (;;) localStorage.setItem(`filler${n++}`, 'x'.repeat(size));
+          } catch { /* full at this size: a smaller one */ }
+        }
+        return n;
+      });
+      await page.focus();
+      await page.press('ArrowRight');
+      await page.type('6w');
+      await page.waitFor("not saved: this browser's storage is full");
+      await page.waitFor('new.txt *  16 x 8  plan');
+      await page.waitForNote("new.txt was not saved: this browser's storage is full.");
+      await page.page.evaluate(n => {
+        for (let i = 0; i < n; ++i) localStorage.removeItem(`filler${i}`);
+      }, filled);
+      await page.type('w');
+      await page.waitFor('saved new.txt');
+      await page.waitFor('new.txt  16 x 8  plan');
+      await page.page.close();
+      const again = await open(`${server.url}edit.html#open=new.txt`, context);
+      await again.waitFor(/new\.txt  16 x 8  plan *\n#{16} *\n#S\+/);
+      return again;
+    });
+  },
+
+  async 'the editor: a browser that keeps nothing for the page: saves say so'() {
+    const own = await launch();
+    try {
+      const tab = await own.context.newPage();
+      await tab.addInitScript(() => Object.defineProperty(window, 'localStorage', {
+        get() { throw new DOMException('The site may not keep data', 'SecurityError'); },
+      }));
+      const page = new Page(tab, server.url);
+      await page.goto(`${server.url}edit.html`);
+      await page.waitForNote('Nothing is kept: this browser keeps no files for this page');
+      await page.waitFor(/level1\.txt +needs 16 hp/);
+      await page.press('Enter');
+      await page.waitFor('level1.txt  26 x 13  plan');
+      await page.press('ArrowRight');
+      await page.type('6w');
+      await page.waitFor('not saved: this browser keeps no files for this page');
+      await page.waitFor('level1.txt *  26 x 13  plan');
+      return page;
+    } finally {
+      await own.close();
+    }
+  },
+
+  async 'the editor: levels kept on one key by an earlier page move to keys of their own'() {
+    const own = await launch();
+    try {
+      const setter = await open(`${server.url}index.html`, own.context);
+      const encode = text => Buffer.from(text, 'latin1').toString('base64url');
+      await setter.page.evaluate(old => localStorage.setItem('labyrinth-edit:files', old),
+        JSON.stringify({'initialator.txt': encode('1\nmine.txt\n'), 'mine.txt': encode(kExitLevel),
+                        'hasOwnProperty': encode(kFlameLevel)}));
+      await setter.page.close();
+      const page = await open(`${server.url}edit.html`, own.context);
+      await page.waitFor(/mine\.txt +needs 1 hp/);
+      await page.waitForNote('not opened (it stays kept): a file in the page cannot be named ' +
+                             'hasOwnProperty');
+      const keys = await page.page.evaluate(() => Object.keys(localStorage).sort());
+      const want = ['labyrinth-edit:file:hasOwnProperty', 'labyrinth-edit:file:initialator.txt',
+                    'labyrinth-edit:file:mine.txt'];
+      if (JSON.stringify(keys) !== JSON.stringify(want)) throw new Error(`kept: ${keys}`);
       return page;
     } finally {
       await own.close();
