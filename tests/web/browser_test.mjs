@@ -32,6 +32,7 @@ async function startLevel(page, password = '') {
 }
 
 const hp = screen => Number(/HP: (\d+)/.exec(screen)[1]);
+const kWinBanner = '\\\\//  // \\\\  \\||/';  // YOU WIN
 
 // The editor names files as the author knows them, never where the page keeps them.
 function noInternalPaths(screen) {
@@ -88,6 +89,79 @@ const cases = {
     await page.press('Enter');
     await page.waitForNote('The game ended with exit code 0.');
     return page;
+  },
+
+  async 'a run as a link: won, offered, watched to YOU WIN with its verdict, kept as a best run'() {
+    const page = await open(link(kExitLevel));
+    await startLevel(page);
+    await page.press('ArrowRight');
+    await page.press('ArrowRight');
+    await page.waitFor(kWinBanner);
+    await page.press('Enter');
+    await page.page.waitForSelector('#run-link-anchor', {timeout: 10000});
+    const href = await page.page.$eval('#run-link-anchor', a => a.href);
+    const level = link(kExitLevel).split('#')[1];
+    if (!href.includes(`#${level}&run=`)) throw new Error(`not a shared level's run link: ${href}`);
+    const verdict = await page.page.$eval('#verdict', e => e.textContent);
+    if (!/level 1: finished, 100 hp at the exit, \d+ turns, \d+\.\d s/.test(verdict) ||
+        !verdict.includes('outcome: YOU WIN'))
+      throw new Error(`no verdict of the run just played: ${verdict}`);
+    const best = await page.page.$eval('#best-runs', e => e.textContent);
+    if (!/Shared level [0-9a-f]{8}: \d+\.\d s, \d+ turns, 100 hp/.test(best))
+      throw new Error(`the run is not among the best runs: ${best}`);
+    // A fresh page plays it back to the banner, the checker's verdict beside it.
+    const watch = await open(href);
+    await watch.waitFor(kWinBanner, 15000);
+    const shown = await watch.page.$eval('#verdict', e => e.textContent);
+    if (!shown.includes('outcome: YOU WIN')) throw new Error(`no verdict beside the replay: ${shown}`);
+    await watch.page.close();
+    // The best run links to its run; forgetting empties the list.
+    const bestHref = await page.page.$eval('#best-runs a', a => a.href);
+    if (!bestHref.includes('&run=')) throw new Error(`a best run without its link: ${bestHref}`);
+    await page.page.click('#clear-best');
+    const cleared = await page.page.$eval('#best-runs', e => e.textContent);
+    if (!cleared.includes('No finished runs yet')) throw new Error(`not forgotten: ${cleared}`);
+    return page;
+  },
+
+  async 'run links that are damaged, hostile, too long or of other levels play nothing'() {
+    const played = await open(link(kExitLevel));
+    await startLevel(played);
+    await played.press('ArrowRight');
+    await played.press('ArrowRight');
+    await played.waitFor(kWinBanner);
+    await played.press('Enter');
+    await played.page.waitForSelector('#run-link-anchor', {timeout: 10000});
+    const run = (await played.page.$eval('#run-link-anchor', a => a.href)).split('&run=')[1];
+    await played.page.close();
+    const hostile = 'labyrinth-replay 1\ngame <img src=x onerror="window.pwned=1">\nkeys\n';
+    const links = [
+      [`#run=not*base64`, "This link's run is damaged (it is not base64url)"],
+      [`#run=${'A'.repeat(64 * 1024 + 4)}`, "at most 64 KB, so nothing is played"],
+      [`#run=${Buffer.from('garbage\n').toString('base64url')}`, 'the checker refused it'],
+      [`#run=${Buffer.from(hostile).toString('base64url')}`, 'the checker refused it'],
+      // The run of the exit level, handed the level of flames instead.
+      [`#${link(kFlameLevel).split('#')[1]}&run=${run}`, 'the checker refused it'],
+      // The same run on the bundled levels.
+      [`#run=${run}`, 'the checker refused it'],
+    ];
+    for (const [fragment, said] of links) {
+      const page = await open(`${server.url}index.html${fragment}`);
+      await page.waitForNote(said, 10000);
+      const state = await page.page.evaluate(() => ({
+        terminal: document.querySelector('.xterm') !== null, pwned: window.pwned,
+        images: document.querySelectorAll('img').length,
+      }));
+      if (state.terminal || state.pwned !== undefined || state.images !== 0)
+        throw new Error(`${fragment.slice(0, 40)}: played or obeyed: ${JSON.stringify(state)}`);
+      page.checkErrors();
+      await page.page.close();
+    }
+    const other = await open(`${server.url}index.html#${link(kFlameLevel).split('#')[1]}&run=${run}`);
+    const verdict = await other.page.$eval('#verdict', e => e.textContent);
+    if (!verdict.includes('was made on other levels'))
+      throw new Error(`the refusal does not say why: ${verdict}`);
+    return other;
   },
 
   async 'a level played to GAME OVER'() {
@@ -170,6 +244,51 @@ const cases = {
     const back = await page.page.evaluate(() => labyrinthLink.encode(new Uint8Array([0xfb, 0xff, 0xbf, 65])));
     if (back !== '-_-_QQ') throw new Error(`encoded as ${back}`);
     return page;
+  },
+
+  async 'best runs: ranked by time, then turns, then hit points; three a level; a bound in all'() {
+    const own = await launch();
+    try {
+      const page = await open(`${server.url}index.html`, own.context);
+      const got = await page.page.evaluate(() => {
+        const header = digest => new TextEncoder().encode(
+          `labyrinth-replay 1\ngame 1.0\nlist initialator.txt 00\nlevel a.txt ${digest}\nkeys\n`);
+        const finish = (tenths, turns, hp) =>
+          ({levels: [{level: 1, finished: true, tenths, turns, hp}], outcome: 'YOU WIN'});
+        labyrinthRuns.clear();
+        const runs = [[50, 9, 80], [40, 9, 80], [40, 7, 80], [40, 7, 90], [60, 1, 100]];
+        const kept = runs.map(([t, n, h]) => labyrinthRuns.remember(header('0011'), null,
+                                                                    finish(t, n, h)));
+        // A finish on other level bytes is another level; a level not finished counts nowhere.
+        labyrinthRuns.remember(header('0022'), null, finish(99, 1, 1));
+        labyrinthRuns.remember(header('0033'), null,
+                               {levels: [{level: 1, finished: false, tenths: 1, turns: 1}]});
+        const levels = [...labyrinthRuns.load()].map(([key, entry]) =>
+          [key, entry.runs.map(run => [run.tenths, run.turns, run.hp])]);
+        // Far more than storage keeps: the oldest runs go, the newest level's best stays whole.
+        const big = new Uint8Array(100 * 1024).fill(65);
+        for (let i = 0; i < 10; ++i) {
+          big.set(header(`10${i}`));
+          labyrinthRuns.remember(big, null, finish(i, 1, 1));
+        }
+        const afterBig = labyrinthRuns.load();
+        const newest = afterBig.get('a.txt 109');
+        return {kept, levels, newest: newest && newest.runs[0].run.length,
+                oldest: afterBig.has('a.txt 100'),
+                total: localStorage.getItem('labyrinth:best-runs').length};
+      });
+      const want = [['a.txt 0011', [[40, 7, 90], [40, 7, 80], [40, 9, 80]]],
+                    ['a.txt 0022', [[99, 1, 1]]]];
+      if (JSON.stringify(got.levels) !== JSON.stringify(want))
+        throw new Error(`ranked wrongly: ${JSON.stringify(got.levels)}`);
+      if (JSON.stringify(got.kept) !== JSON.stringify([true, true, true, true, false]))
+        throw new Error(`told wrongly which runs got in: ${JSON.stringify(got.kept)}`);
+      if (got.newest !== Math.ceil(100 * 1024 * 4 / 3) || got.oldest || got.total > 520 * 1024)
+        throw new Error(`the bound kept ${got.total} characters: ${JSON.stringify(got)}`);
+      return page;
+    } finally {
+      await own.close();
+    }
   },
 
   async 'a link over 64 KB is refused'() {
