@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "console/console.h"
+#include "level/level_words.h"
 #include "system/input_file.h"
 
 namespace {
@@ -36,8 +37,10 @@ Game::Game() : caption(new char[kCaptionBufferSize]()) {
     console::setTextAttribute(kTextAttribute);
     console::clearScreen();
     console::write("Enter password, or hit enter to start a new game: ");
+    console::announce(kPromptWords);
     currentLevel = chooseStartLevel();
     copyCaption(caption.get(), levels[currentLevel].load(levelFiles[currentLevel].text, player));
+    console::setDescriber([this] { return describeSurroundings(levels[currentLevel], player); });
     showLevelScreen(true);
 }
 
@@ -85,6 +88,8 @@ void Game::showLevelScreen(bool fresh) {
         console::write("\n\n       ");
         console::write(caption.get());
     }
+    console::announce(levelScreenWords(currentLevel + 1, caption.get(),
+                                       fresh ? nullptr : passwords[currentLevel].text));
     console::sleep(kLevelScreenMs);
 }
 

@@ -7,12 +7,17 @@
 #include "console/console.h"
 #include "game/banners.h"
 #include "game/game.h"
+#include "level/level_words.h"
 #include "level/turns.h"
 #include "system/files.h"
 
 void Game::handleKey(int key) {
+    TurnWatch watch(player);
     if (key == console::keys::kUp || key == console::keys::kLeft || key == console::keys::kRight || key == console::keys::kDown) player.move(key);
-    switch (levels[currentLevel].update()) {
+    watch.moved(levels[currentLevel], player);
+    const LevelStatus status = levels[currentLevel].update();
+    console::announce(watch.words(player));
+    switch (status) {
         case LevelStatus::Playing:
             break;
         case LevelStatus::Completed:
@@ -66,9 +71,11 @@ void tellEnding(const char* word) {
 
 void Game::showGameOver() {
     tellEnding("game over");
+    console::announce(kGameOverWords);
     showBanner(kGameOverBanner, kGameOverLines);
 }
 void Game::showVictory() {
     tellEnding("won");
+    console::announce(kVictoryWords);
     showBanner(kVictoryBanner, kVictoryLines);
 }
