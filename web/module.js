@@ -7,5 +7,6 @@
   Object.assign(ENV, Module.host.startEnvironment || {});
 });
 Module.onRuntimeInitialized = function () {
+  Module.host.module = Module;  // the page calls the backend's exported functions through it
   Module.host.started(FS, function () { Module._labyrinth_page_closing(); });
 };
