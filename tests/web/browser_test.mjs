@@ -187,29 +187,31 @@ const cases = {
     // Walls and floor alternate on the top row: each scroll swaps them under the same blanks.
     const page = await open(link(`20\n2\n${'01'.repeat(10)}${'0'.repeat(19)}4\n6 1\nStripes\n`));
     await startLinkLevel(page);
-    const stripes = async () => {
+    // Column g of the top row is a wall for odd g: its square, found from where the player
+    // (column x, the row below) is drawn, must be grey, and black for even g.
+    const stripes = async x => {
       const {text, cells} = await page.page.evaluate(() => ({
         text: window.labyrinth.rows(),
         cells: Array.from({length: 25}, (_, row) => window.labyrinth.cells(row)),
       }));
-      const row = cells[playerSquare(text).row - 3];  // the top row of squares, above the player
-      const first = row.findIndex(cell => cell.bg === 7);
-      const groups = [];
-      for (let g = 0; g < 9; ++g) {
-        const bgs = new Set(row.slice(first + 3 * g, first + 3 * g + 3).map(cell => cell.bg));
-        if (bgs.size !== 1) return `square ${g} is of two colours`;
-        groups.push([...bgs][0]);
+      const at = playerSquare(text);
+      const wrong = [];
+      for (let g = x - 4; g <= x + 2; ++g) {  // the view keeps two columns right of the player
+        const want = g % 2 === 1 ? 7 : 0;
+        const start = at.column + 3 * (g - x);
+        for (let r = at.row - 3; r < at.row; ++r)
+          for (let c = start; c < start + 3; ++c)
+            if (cells[r][c].bg !== want) wrong.push(`column ${g} at ${c},${r}: ${cells[r][c].bg}`);
       }
-      if (groups.join(' ') !== '7 0 7 0 7 0 7 0 7') return `the stripes are ${groups.join(' ')}`;
-      return null;
+      return wrong.length > 0 ? wrong.slice(0, 6).join('; ') : null;
     };
-    const before = await stripes();
+    const before = await stripes(6);
     if (before) throw new Error(`before any scroll: ${before}`);
     for (let i = 0; i < 5; ++i) {
       await page.press('ArrowRight');
       await page.waitFor(/HP: 100/);
       await sleep(30);
-      const now = await stripes();
+      const now = await stripes(7 + i);
       if (now) throw new Error(`after ${i + 1} steps: ${now}`);
     }
     return page;
