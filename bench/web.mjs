@@ -79,7 +79,8 @@ await server.close();
 
 // What index.html loads, each file as a server would send it gzipped.
 const files = ['index.html', 'style.css', 'xterm.css', 'xterm.js', 'link.js', 'page.js',
-               'labyrinth.js', 'labyrinth.wasm', 'labyrinth.data', 'tiles.js', 'game_page.js'];
+               'labyrinth.js', 'labyrinth.wasm', 'labyrinth.data', 'tiles.js', 'game_page.js',
+               'fonts/unifont-subset.woff2'];
 let raw = 0, gzipped = 0;
 const sizes = [];
 for (const file of files) {

@@ -17,6 +17,10 @@ const labyrinthPage = (() => {
     brightBlue: '#5555ff', brightMagenta: '#ff55ff', brightCyan: '#55ffff', brightWhite: '#ffffff',
   };
 
+  // The site's own font draws every glyph the game shows; the terminal measures its cells again
+  // once it has loaded, and uses the usual monospace fonts until then.
+  const kFont = 'Labyrinth Unifont';
+  const kFallbackFonts = 'DejaVu Sans Mono, Consolas, Menlo, monospace';
   let term = null;
   let active = null;  // the host the keys go to
   const hosts = new Set();
@@ -93,7 +97,7 @@ const labyrinthPage = (() => {
   function openTerminal(options = {}) {
     term = new Terminal({
       cols: kColumns, rows: kRows, scrollback: 0, theme: kTheme, cursorBlink: false,
-      fontFamily: 'DejaVu Sans Mono, Consolas, Menlo, monospace', fontSize: 16,
+      fontFamily: kFallbackFonts, fontSize: 16,
       convertEol: false, disableStdin: false,
     });
     term.open(element('terminal'));
@@ -102,6 +106,10 @@ const labyrinthPage = (() => {
       fitTerminal();
       window.addEventListener('resize', fitTerminal);
     }
+    document.fonts.load(`16px "${kFont}"`).then(() => {
+      term.options.fontFamily = `"${kFont}", ${kFallbackFonts}`;
+      if (options.fit) fitTerminal();
+    }, () => { /* the fallback fonts stay */ });
     term.onData(data => { if (active) active.input(data); });
     term.onRender(() => {
       stats.lastRender = performance.now();

@@ -217,6 +217,26 @@ const cases = {
     return page;
   },
 
+  async "the site's font draws every glyph the game shows, in one column each"() {
+    const page = await open(link(kExitLevel));
+    await page.page.waitForFunction(() =>
+      labyrinthPage.terminal().options.fontFamily.startsWith('"Labyrinth Unifont"'));
+    // Control pictures (what a caption's control characters show as), box and block glyphs,
+    // U+FFFD (what a wide character shows as), Latin-1 (the banners' macron).
+    const glyphs = '\u2400\u2407\u241b\u241f\u2421\u2500\u2502\u250c\u2510\u2514\u2518' +
+      '\u251c\u2524\u252c\u2534\u253c\u2550\u2551\u2554\u2557\u2588\u2580\u2584\u258c' +
+      '\u2590\u2591\u2592\u2593\u25a0\u2190\u2192\ufffd\u00e9\u00af\u00bbA~\u2026';
+    const widths = await page.page.evaluate(glyphs => {
+      const context = document.createElement('canvas').getContext('2d');
+      // A fallback that is no monospace font: a glyph the site's font lacks shows another width.
+      context.font = '32px "Labyrinth Unifont", serif';
+      return [...glyphs].map(glyph => [glyph, context.measureText(glyph).width]);
+    }, glyphs);
+    const wrong = widths.filter(([, width]) => width !== 16);
+    if (wrong.length > 0) throw new Error(`not the site's font's one column: ${JSON.stringify(wrong)}`);
+    return page;
+  },
+
   async 'tile colours stand out 3:1 from black'() {
     const page = await open(link(kExitLevel));
     const theme = await page.page.evaluate(() => window.labyrinth.theme);
