@@ -2,7 +2,7 @@
 """Squeezes the wide glyphs of a font (Unifont draws the control pictures two columns wide) to
 the width of its narrow ones, so that every glyph fills exactly one terminal column.
 
-  scripts/narrow_glyphs.py FONT   (rewrites FONT in place; uses Debian's python3-fonttools)
+Usage: scripts/narrow_glyphs.py FONT   (rewrites FONT in place; Debian's python3-fonttools)
 """
 import sys
 

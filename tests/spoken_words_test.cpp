@@ -31,7 +31,9 @@ protected:
         testconsole::key(keys::kEnter);
         ASSERT_EQ(runUntilEnd([&] { game = std::make_unique<Game>(); }), -2);
     }
-    int play() { return runUntilEnd([&] { runTurnLoop(*game); }); }
+    int play() {
+        return runUntilEnd([&] { runTurnLoop(*game); });
+    }
 
     // What was announced from the given index on.
     std::vector<std::string> saidSince(std::size_t from) {
@@ -47,23 +49,23 @@ protected:
 
 TEST_F(SpokenWords, AGameIsToldFromThePromptToTheWin) {
     startGame({levelFile(4, 1, "0624", 0, 0, "First"), levelFile(3, 1, "034", 0, 0, "Second")});
-    EXPECT_EQ(saidSince(0), (std::vector<std::string>{
-                                "Enter password, or hit enter to start a new game.",
-                                "Level 1: First."}));
+    EXPECT_EQ(saidSince(0),
+              (std::vector<std::string>{"Enter password, or hit enter to start a new game.",
+                                        "Level 1: First."}));
     // A medkit at full health changes no hit points; a flame does; a plain turn says nothing.
     testconsole::keys({'M', ' ', 'M', ' ', 'M'});
     ASSERT_EQ(play(), -1);
-    EXPECT_EQ(saidSince(2), (std::vector<std::string>{
-                                "Stepped onto a medkit.", "Stepped onto a flame. HP: 95.",
-                                "HP: 90.", "Reached the exit.",
-                                "Way to go! Password: opal. Level 2: Second."}));
+    EXPECT_EQ(saidSince(2),
+              (std::vector<std::string>{"Stepped onto a medkit.", "Stepped onto a flame. HP: 95.",
+                                        "HP: 90.", "Reached the exit.",
+                                        "Way to go! Password: opal. Level 2: Second."}));
     // The exit is a resting square, and over 5 s have passed since a point last came back.
     testconsole::keys({'M', 'M'});
     testconsole::later(keys::kEnter);
     ASSERT_EQ(play(), 0);
     EXPECT_EQ(saidSince(7), (std::vector<std::string>{"Stepped into a secret wall: hidden.",
-                                                       "Reached the exit. HP: 91.",
-                                                       "YOU WIN. Press any key to continue."}));
+                                                      "Reached the exit. HP: 91.",
+                                                      "YOU WIN. Press any key to continue."}));
 }
 
 TEST_F(SpokenWords, DyingIsTold) {

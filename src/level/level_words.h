@@ -9,8 +9,7 @@
 class Level;
 class Player;
 
-inline constexpr const char* kPromptWords =
-    "Enter password, or hit enter to start a new game.";
+inline constexpr const char* kPromptWords = "Enter password, or hit enter to start a new game.";
 inline constexpr const char* kGameOverWords = "GAME OVER. Press any key to continue.";
 inline constexpr const char* kVictoryWords = "YOU WIN. Press any key to continue.";
 

@@ -86,6 +86,7 @@ TEST(BrowserKeys, EverySequenceOfTheCursorBlockAndTheFunctionKeys) {
         const char* data;
         std::vector<int> codes;
     } cases[] = {
+        // clang-format off
         {"\x1b[A", {224, 72}},      {"\x1b[B", {224, 80}},      {"\x1b[C", {224, 77}},
         {"\x1b[D", {224, 75}},      {"\x1bOA", {224, 72}},      {"\x1bOB", {224, 80}},
         {"\x1bOC", {224, 77}},      {"\x1bOD", {224, 75}},      {"\x1b[H", {224, 71}},
@@ -105,6 +106,7 @@ TEST(BrowserKeys, EverySequenceOfTheCursorBlockAndTheFunctionKeys) {
         {"\x1b[1;2S", {0, 87}},     {"\x1b[15;2~", {0, 88}},    {"\x1b[17;2~", {0, 89}},
         {"\x1b[18;2~", {0, 90}},    {"\x1b[19;2~", {0, 91}},    {"\x1b[20;2~", {0, 92}},
         {"\x1b[21;2~", {0, 93}},
+        // clang-format on
     };
     for (const auto& c : cases) EXPECT_EQ(codes(c.data), c.codes) << &c.data[1];
 }

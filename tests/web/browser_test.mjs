@@ -233,7 +233,8 @@ const cases = {
       return [...glyphs].map(glyph => [glyph, context.measureText(glyph).width]);
     }, glyphs);
     const wrong = widths.filter(([, width]) => width !== 16);
-    if (wrong.length > 0) throw new Error(`not the site's font's one column: ${JSON.stringify(wrong)}`);
+    if (wrong.length > 0)
+      throw new Error(`not the site's font's one column: ${JSON.stringify(wrong)}`);
     return page;
   },
 
@@ -413,7 +414,8 @@ const cases = {
       ['QQ=', null], ['Q', null], ['QUJD=', null], ['QU+D', null], ['QU/D', null],
       ['QR', null], ['QU JD', null], ['QUI==', null], ['Q=UI', null], ['%51UJD', null],
       // Lengths of 1 mod 4 hold no whole byte, even when the bits left over are zero.
-      ['A', null], ['QUJDA', null], ['QUJDQUJDA', null], ['A===', null], ['QUJDAA', '\x41\x42\x43\x00'],
+      ['A', null], ['QUJDA', null], ['QUJDQUJDA', null], ['A===', null],
+      ['QUJDAA', '\x41\x42\x43\x00'],
     ];
     const got = await page.page.evaluate(table => table.map(([text]) => {
       const result = labyrinthLink.decode(text);
@@ -565,7 +567,8 @@ const cases = {
 // a page of its own, and report in their order.
 const kAtOnce = 4;
 // LABYRINTH_WEB_ONLY=text runs only the cases whose names hold the text.
-const names = Object.keys(cases).filter(name => name.includes(process.env.LABYRINTH_WEB_ONLY || ''));
+const only = process.env.LABYRINTH_WEB_ONLY || '';
+const names = Object.keys(cases).filter(name => name.includes(only));
 const results = new Array(names.length);
 const started = Date.now();
 let next = 0;
