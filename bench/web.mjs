@@ -16,6 +16,7 @@ const median = values => {
   return sorted.length % 2 ? sorted[(sorted.length - 1) / 2]
                            : (sorted[sorted.length / 2 - 1] + sorted[sorted.length / 2]) / 2;
 };
+const p95 = values => [...values].sort((a, b) => a - b)[Math.ceil(values.length * 0.95) - 1];
 const range = values => `${Math.min(...values).toFixed(1)} – ${Math.max(...values).toFixed(1)}`;
 
 const server = await serve(site);
@@ -78,7 +79,8 @@ await server.close();
 
 // What index.html loads, each file as a server would send it gzipped.
 const files = ['index.html', 'style.css', 'xterm.css', 'xterm.js', 'link.js', 'page.js',
-               'labyrinth.js', 'labyrinth.wasm', 'labyrinth.data', 'game_page.js'];
+               'labyrinth.js', 'labyrinth.wasm', 'labyrinth.data', 'tiles.js', 'game_page.js',
+               'fonts/unifont-subset.woff2'];
 let raw = 0, gzipped = 0;
 const sizes = [];
 for (const file of files) {
@@ -90,7 +92,7 @@ for (const file of files) {
 }
 
 console.log(`first frame from navigation: median ${median(firstFrames).toFixed(1)} ms, ${range(firstFrames)} ms (10 loads)`);
-console.log(`key to frame rendered: median ${median(keyToFrame).toFixed(1)} ms, ${range(keyToFrame)} ms (${keyToFrame.length} keys)`);
+console.log(`key to frame rendered: median ${median(keyToFrame).toFixed(1)} ms, p95 ${p95(keyToFrame).toFixed(1)} ms, ${range(keyToFrame)} ms (${keyToFrame.length} keys)`);
 console.log(`bytes into the terminal per move: median ${median(moveBytes)}, ${Math.min(...moveBytes)} – ${Math.max(...moveBytes)} (${moveBytes.length} moves)`);
 console.log(`game page: ${(gzipped / 1024).toFixed(1)} KB gzipped, ${(raw / 1024).toFixed(1)} KB raw (${sizes.join(', ')} KB)`);
 console.log(`main-thread CPU while waiting: ${levelCpu.toFixed(2)} % in a level, ${promptCpu.toFixed(2)} % at the prompt`);

@@ -1,6 +1,7 @@
-// index.html: the game on the bundled levels, or on the one level a link carries; or a run a link
-// carries, shown again with the checker's verdict beside it. Every game played here is recorded in
-// the module's own memory, so that its end can offer the run as a link.
+// index.html: the game on the bundled levels, or on the one level a link carries; the page's
+// help, its touch controls, its screen-reader words, and a new game after an ending. Every game
+// is recorded in the module's own memory, so that its end can offer the run as a link; a run a
+// link carries is shown again with the checker's verdict beside it.
 'use strict';
 
 (() => {
@@ -11,6 +12,7 @@
   const kWatched = '/watch/run.txt';
   const kSpeedKey = 'labyrinth:replay-speed';
   window.addEventListener('hashchange', () => location.reload());
+  drawTiles();
 
   // The shared level's folder, as both the game and the checker are handed it.
   const sharedFolder = bytes => FS => {
@@ -18,8 +20,12 @@
     FS.writeFile('/shared/initialator.txt', '1\nlevel.txt\n');
     if (bytes) FS.writeFile('/shared/level.txt', bytes);
   };
-
   const showBest = () => runs.show(element('best-runs'), location.href);
+  showBest();
+  element('clear-best').addEventListener('click', () => {
+    runs.clear();
+    showBest();
+  });
 
   // The checker's lines for the player, as text.
   function showVerdict(title, lines) {
@@ -45,13 +51,13 @@
     showVerdict('The run you just played, as the checker sees it:', checked.lines);
     const out = element('run-link');
     out.textContent = '';
-    const link = runs.make(bytes, levelBytes, location.href);
-    if (link === null) {
+    const made = runs.make(bytes, levelBytes, location.href);
+    if (made === null) {
       out.append('This run is too long to travel as a link.');
     } else {
       const anchor = document.createElement('a');
       anchor.id = 'run-link-anchor';
-      anchor.href = link;
+      anchor.href = made;
       anchor.textContent = 'Watch this run again (a link to share)';
       out.append(anchor);
     }
@@ -60,6 +66,7 @@
     showBest();
   }
 
+  // A run from a link: judged first, shown only when the checker takes it.
   async function watch(run, levelBytes) {
     if (run.tooLong !== undefined) {
       page.note(`This run's link is ${Math.ceil(run.tooLong / 1024)} KB long: a run's link holds ` +
@@ -88,7 +95,7 @@
     });
     element('replay-controls').hidden = false;
     page.note('Showing the run; any key stops it.');
-    page.openTerminal();
+    page.openTerminal({tabLeaves: true, fit: true});
     page.start(labyrinthGame, 'The replay', {
       arguments: ['--replay', kWatched, '--speed', speed.value, folder],
       setUp: FS => {
@@ -99,12 +106,6 @@
     });
   }
 
-  showBest();
-  element('clear-best').addEventListener('click', () => {
-    runs.clear();
-    showBest();
-  });
-
   const shown = runs.fromFragment(location.hash);
   if (shown) {
     const level = shown.level;
@@ -112,6 +113,7 @@
       page.note("This link's level is damaged or too long: its run is not played.");
       return;
     }
+    if (level) element('one-level').hidden = false;
     watch(shown.run, level ? level.bytes : null);
     return;
   }
@@ -130,17 +132,131 @@
     folder = '/shared';
     levelBytes = link.bytes || null;
     setUpLevel = sharedFolder(levelBytes);
+    element('one-level').hidden = false;
     page.note(link.bytes
       ? `Playing the level this link carries (${link.bytes.length} bytes).`
       : "This link's level is damaged (it is not base64url): the game is given no level file.");
   }
-  page.openTerminal();
-  const game = page.start(labyrinthGame, 'The game', {
-    arguments: ['--record', kRecording, folder],
-    setUp: FS => {
-      FS.mkdir('/runs');
-      if (setUpLevel) setUpLevel(FS);
-    },
+
+  // The screen-reader switch, remembered in this browser.
+  const kReaderKey = 'labyrinth:screen-reader';
+  const readerSwitch = element('screen-reader');
+  let readerOn = false;
+  try { readerOn = localStorage.getItem(kReaderKey) === 'on'; } catch { /* no storage */ }
+  readerSwitch.checked = readerOn;
+  function say(text) {
+    if (!readerOn || text === '') return;
+    const line = document.createElement('p');
+    line.textContent = text;
+    const speech = element('speech');
+    speech.append(line);
+    while (speech.childElementCount > 20) speech.firstElementChild.remove();
+  }
+
+  page.openTerminal({tabLeaves: true, fit: true});
+  const term = page.terminal();
+  function setReader(on) {
+    readerOn = on;
+    term.options.screenReaderMode = on;
+    element('describe').hidden = !on;
+    try { localStorage.setItem(kReaderKey, on ? 'on' : 'off'); } catch { /* no storage */ }
+  }
+  setReader(readerOn);
+  readerSwitch.addEventListener('change', () => setReader(readerSwitch.checked));
+
+  let game = null;
+  element('describe').addEventListener('click', () => {
+    if (game && game.module) game.module._labyrinth_describe();
   });
-  game.exited.then(() => offerRun(game, levelBytes, folder));
+
+  // Touch: the buttons, and a swipe on the terminal, send the keys the arrows send.
+  const kArrows = {up: '\x1b[A', down: '\x1b[B', right: '\x1b[C', left: '\x1b[D'};
+  for (const button of element('controls').querySelectorAll('button')) {
+    button.addEventListener('click', () => page.send(button.dataset.key));
+  }
+  let touch = null;
+  const screen = element('terminal');
+  screen.addEventListener('touchstart', event => {
+    touch = {x: event.touches[0].clientX, y: event.touches[0].clientY};
+  }, {passive: true});
+  screen.addEventListener('touchmove', event => { if (touch) event.preventDefault(); },
+                          {passive: false});
+  screen.addEventListener('touchend', event => {
+    if (!touch) return;
+    const dx = event.changedTouches[0].clientX - touch.x;
+    const dy = event.changedTouches[0].clientY - touch.y;
+    touch = null;
+    if (Math.max(Math.abs(dx), Math.abs(dy)) < 24) return;  // a tap, not a swipe
+    if (Math.abs(dx) > Math.abs(dy)) page.send(dx > 0 ? kArrows.right : kArrows.left);
+    else page.send(dy > 0 ? kArrows.down : kArrows.up);
+  });
+
+  const again = document.querySelector('.again');
+  function play() {
+    again.hidden = true;
+    term.reset();
+    for (const id of ['verdict', 'run-link']) element(id).hidden = true;
+    game = page.start(labyrinthGame, 'The game', {
+      arguments: ['--record', kRecording, folder],
+      setUp: FS => {
+        FS.mkdir('/runs');
+        if (setUpLevel) setUpLevel(FS);
+      },
+      announceExit: false, announce: say,
+    });
+    const host = game;
+    // One level from a link has no password to ask for: the page answers the prompt itself.
+    if (link) host.input('\r');
+    host.exited.then(code => {
+      if (code !== 0) {
+        page.note(`The game ended with exit code ${code}.`);
+        return;
+      }
+      term.write('\x1b[?25l');  // the ending's screen stays, without the terminal's cursor
+      // The terminal keeps the keys: a key still held from the game plays no new one, Enter does.
+      again.hidden = false;
+      // A damaged link's game had no level to play: its run is nothing to show again.
+      if (!link || levelBytes) offerRun(host, levelBytes, folder);
+    });
+  }
+  element('play-again').addEventListener('click', play);
+  // Before the terminal sees it: the Enter that starts a game is no key of that game.
+  document.addEventListener('keydown', event => {
+    if (event.key === 'Enter' && !again.hidden) {
+      event.preventDefault();
+      event.stopPropagation();
+      play();
+      term.focus();
+    }
+  }, true);
+  play();
+
+  // The legend: each square in the terminal's own colours and glyphs.
+  function drawTiles() {
+    const table = element('tiles');
+    const ansi = [0, 4, 2, 6, 1, 5, 3, 7];
+    const names = ['black', 'red', 'green', 'yellow', 'blue', 'magenta', 'cyan', 'white'];
+    const colour = windows => {
+      const name = names[ansi[windows & 7]];
+      return page.theme[windows & 8 ? 'bright' + name[0].toUpperCase() + name.slice(1) : name];
+    };
+    for (const tile of labyrinthTiles) {
+      const row = table.insertRow();
+      const glyph = document.createElement('pre');
+      glyph.className = 'tile';
+      glyph.setAttribute('aria-hidden', 'true');
+      for (const runs of tile.rows) {
+        for (const [attribute, text] of runs) {
+          const span = document.createElement('span');
+          span.textContent = text;
+          span.style.color = colour(attribute & 15);
+          span.style.backgroundColor = colour(attribute >> 4);
+          glyph.append(span);
+        }
+        glyph.append('\n');
+      }
+      row.insertCell().append(glyph);
+      row.insertCell().textContent = tile.name;
+    }
+  }
 })();

@@ -10,5 +10,6 @@ Module.onRuntimeInitialized = function () {
   // The module's files start with a mask that takes every permission away (0777), so a file a
   // program makes and then sets to the usual bits would have none: not even it could read it.
   Module._umask(0o022);
+  Module.host.module = Module;  // the page calls the backend's exported functions through it
   Module.host.started(FS, function () { Module._labyrinth_page_closing(); });
 };

@@ -17,6 +17,10 @@ const labyrinthPage = (() => {
     brightBlue: '#5555ff', brightMagenta: '#ff55ff', brightCyan: '#55ffff', brightWhite: '#ffffff',
   };
 
+  // The site's own font draws every glyph the game shows; the terminal measures its cells again
+  // once it has loaded, and uses the usual monospace fonts until then.
+  const kFont = 'Labyrinth Unifont';
+  const kFallbackFonts = 'DejaVu Sans Mono, Consolas, Menlo, monospace';
   let term = null;
   let active = null;  // the host the keys go to
   const hosts = new Set();
@@ -62,13 +66,50 @@ const labyrinthPage = (() => {
     out.hidden = false;
   }
 
-  function openTerminal() {
+  // The largest font (at most 16 px) at which all 80 columns fit the page's width and, where the
+  // screen is wider than high, all 25 rows fit its height: a phone shows the whole screen.
+  function fitTerminal() {
+    const screen = document.querySelector('#terminal .xterm-screen');
+    if (!screen) return;
+    const landscape = window.innerWidth > window.innerHeight;
+    for (let i = 0; i < 3; ++i) {
+      const box = screen.getBoundingClientRect();
+      if (box.width === 0) return;
+      // Whatever stands beside the terminal (a phone's controls, on its side) keeps its room.
+      const holder = element('terminal');
+      let room = holder.parentElement.clientWidth - 8;
+      for (const other of holder.parentElement.children) {
+        if (other !== holder && other.offsetTop < holder.offsetTop + holder.offsetHeight &&
+            other.offsetWidth > 0 && landscape)
+          room -= other.offsetWidth + 8;
+      }
+      let scale = room / box.width;
+      const top = holder.getBoundingClientRect().top + window.scrollY;
+      if (landscape) scale = Math.min(scale, (window.innerHeight - top - 8) / box.height);
+      const size = Math.max(4, Math.min(16, Math.floor(term.options.fontSize * scale * 4) / 4));
+      if (size === term.options.fontSize) return;
+      term.options.fontSize = size;
+    }
+  }
+
+  // options.tabLeaves: Tab and Shift-Tab move to the page's controls instead of reaching the
+  // program.
+  function openTerminal(options = {}) {
     term = new Terminal({
       cols: kColumns, rows: kRows, scrollback: 0, theme: kTheme, cursorBlink: false,
-      fontFamily: 'DejaVu Sans Mono, Consolas, Menlo, monospace', fontSize: 16,
+      fontFamily: kFallbackFonts, fontSize: 16,
       convertEol: false, disableStdin: false,
     });
     term.open(element('terminal'));
+    if (options.tabLeaves) term.attachCustomKeyEventHandler(event => event.key !== 'Tab');
+    if (options.fit) {
+      fitTerminal();
+      window.addEventListener('resize', fitTerminal);
+    }
+    document.fonts.load(`16px "${kFont}"`).then(() => {
+      term.options.fontFamily = `"${kFont}", ${kFallbackFonts}`;
+      if (options.fit) fitTerminal();
+    }, () => { /* the fallback fonts stay */ });
     term.onData(data => { if (active) active.input(data); });
     term.onRender(() => {
       stats.lastRender = performance.now();
@@ -140,6 +181,9 @@ const labyrinthPage = (() => {
         return length;
       },
       dropInput() { queue.length = 0; queued = 0; },
+      announce(bytes) { if (options.announce) options.announce(new TextDecoder().decode(bytes)); },
+      // A phone shows its keyboard only while the program reads a line.
+      wantsText(wanted) { if (term.textarea) term.textarea.inputMode = wanted ? 'text' : 'none'; },
       idle() { if (options.idle) options.idle(host); },
       share(bytes) { return options.share ? options.share(bytes) : 'sharing is not offered here'; },
       // A save about to be put in place: '' when the page kept it (or keeps no such file), else
@@ -222,6 +266,23 @@ const labyrinthPage = (() => {
     if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
   });
 
-  window.labyrinth = {rows, stats, clock, focus: () => term && term.focus()};
-  return {openTerminal, start, note, output, rows, stats, terminal: () => term};
+  // A row's cells as the terminal holds them: the character and the palette numbers of its
+  // colours (-1: the terminal's default).
+  function cells(row) {
+    const line = term.buffer.active.getLine(term.buffer.active.viewportY + row);
+    const out = [];
+    for (let x = 0; x < kColumns; ++x) {
+      const cell = line.getCell(x);
+      out.push({ch: cell.getChars() || ' ', fg: cell.isFgDefault() ? -1 : cell.getFgColor(),
+                bg: cell.isBgDefault() ? -1 : cell.getBgColor()});
+    }
+    return out;
+  }
+
+  // Keys from the page's own controls, to the program that has the terminal.
+  function send(text) { if (active) active.input(text); }
+
+  window.labyrinth = {rows, cells, stats, clock, theme: kTheme, focus: () => term && term.focus()};
+  return {openTerminal, start, note, output, rows, send, stats, theme: kTheme,
+          terminal: () => term};
 })();

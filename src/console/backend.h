@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "console/input_events.h"
 #include "console/screen.h"
@@ -23,6 +24,8 @@ MouseEvent readMouse();
 // Drops every key code already waiting: the rest of a key that came as two codes and keys typed
 // ahead. What comes next is a key pressed after this call.
 void dropWaitingKeys();
+// Words for a screen reader (console::announce); only the page's backend has one to give them to.
+void announce(std::string_view text);
 // Gives the console back to the shell's settings while another program runs in it, and takes it
 // again afterwards.
 void suspend();

@@ -17,6 +17,7 @@
 #include "console/browser_keys.h"
 #include "console/browser_page.h"
 #include "console/browser_paint.h"
+#include "console/console.h"
 #include "console/input_events.h"
 #include "system/fatal_hook.h"
 
@@ -37,6 +38,10 @@ EM_JS(void, pageIdle, (), { Module.host.idle(); });
 EM_JS(void, pageShare, (const char* bytes, int length, char* message, int capacity), {
     stringToUTF8(Module.host.share(HEAPU8.slice(bytes, bytes + length)), message, capacity);
 });
+EM_JS(void, pageAnnounce, (const char* bytes, int length), {
+    Module.host.announce(HEAPU8.slice(bytes, bytes + length));
+});
+EM_JS(void, pageWantsText, (int wanted), { Module.host.wantsText(wanted !== 0); });
 // clang-format on
 
 constexpr std::size_t kMaxPendingCodes = 4096;
@@ -49,6 +54,7 @@ struct Page {
     const console::Screen* screen = nullptr;  // the model last presented, for resume
     bool cursorVisible = false;
     bool mouseOn = false;  // the editor's mouse reports are on
+    int textWanted = -1;   // whether the page was last told a line is being read; -1: not yet
 };
 
 Page state;
@@ -96,6 +102,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void labyrinth_page_closing() {
     sys::runFatalHook();
 }
 
+// The page's "what is around me": the game's words, asked between turns, so asking takes none.
+extern "C" EMSCRIPTEN_KEEPALIVE void labyrinth_describe() {
+    console::announce(console::describe());
+}
+
 namespace console::backend {
 
 void open() {
@@ -106,6 +117,11 @@ void present(const Screen& screen, bool cursorVisible) {
     state.screen = &screen;
     state.cursorVisible = cursorVisible;
     send(state.painter.frame(screen, cursorVisible));
+    // The cursor shows exactly while a line is read: only then does a phone need its keyboard.
+    if (state.textWanted != (cursorVisible ? 1 : 0)) {
+        state.textWanted = cursorVisible ? 1 : 0;
+        pageWantsText(state.textWanted);
+    }
 }
 
 std::uint32_t tickCount() {
@@ -150,6 +166,10 @@ void dropWaitingKeys() {
     pageDropInput();
 }
 
+void announce(std::string_view text) {
+    pageAnnounce(text.data(), static_cast<int>(text.size()));
+}
+
 void suspend() {}
 
 void resume() {
@@ -157,6 +177,7 @@ void resume() {
     state.pending.clear();
     pageDropInput();
     state.painter.forget();
+    state.textWanted = -1;
     if (state.mouseOn) console::enableEditorInput();  // the other program turned them off
     if (state.screen != nullptr) present(*state.screen, state.cursorVisible);
 }

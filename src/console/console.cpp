@@ -27,6 +27,7 @@ struct Console {
     bool cursorVisible = false;
     bool inputFailed = false;  // standard input after a line that did not fit its field
     std::string exitNote;
+    std::function<std::string()> describer;  // the game's words for what is around the player
     // Keys and clock: the keyboard's, or a recording's (key_source.h).
     enum class Source { Keyboard, Recording, Playback } source = Source::Keyboard;
     std::uint32_t clock = 0;  // the game's clock while recording or playing back
@@ -297,6 +298,18 @@ const Screen& currentScreen() { return hConsole.screen; }
 void resetConsole() { hConsole = Console{}; }
 
 // The note often names a file or folder, which may hold bytes that would drive the terminal.
+void announce(std::string_view text) {
+    if (!text.empty()) backend::announce(text);
+}
+
+void setDescriber(std::function<std::string()> describer) {
+    hConsole.describer = std::move(describer);
+}
+
+std::string describe() {
+    return hConsole.describer ? hConsole.describer() : std::string();
+}
+
 void setExitNote(std::string_view note) { hConsole.exitNote = printableText(note); }
 
 void addExitNote(std::string_view note) {

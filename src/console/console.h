@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,14 @@ bool readLine(char* buffer, int size);
 // the caller then draws its screen again.
 int runInConsole(const std::string& program, const std::vector<std::string>& arguments,
                  const std::string& folder, std::string& error);
+
+// Says in words what just changed for a player who cannot see the screen (a level's name, the
+// hit points, an ending). The page's screen-reader region speaks it; a terminal shows nothing.
+void announce(std::string_view text);
+// Registers what tells the player, in words, what lies around them; describe() asks it (without
+// taking a turn) and gives "" while none is registered.
+void setDescriber(std::function<std::string()> describer);
+std::string describe();
 
 // A line for standard error once the console is restored at exit, for what the player must know
 // after the game's screen has gone (such as a missing level list).

@@ -32,6 +32,7 @@ int readKey() {
 MouseEvent readMouse() {
     return {};
 }
+void announce(std::string_view) {}
 void dropWaitingKeys() {}
 void suspend() {}
 void resume() {}

@@ -529,6 +529,8 @@ void resume() {
     draw();
 }
 
+void announce(std::string_view) {}  // the terminal's own screen reader reads the screen
+
 void dropWaitingKeys() {
     terminal.pending.clear();
     terminal.mice.clear();

@@ -380,6 +380,8 @@ void resume() {
     showCursor(false);
 }
 
+void announce(std::string_view) {}  // the console's own screen reader reads the screen
+
 void dropWaitingKeys() {
     windowsConsole.secondCode = -1;
     windowsConsole.mouseCount = 0;

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "level/banners.h"
+#include "level/level_words.h"
 
 namespace {
 
@@ -32,12 +33,26 @@ void showBanner(const char* const* lines, int count) {
 Run::Run(std::filesystem::path folder)
     : caption(new char[kCaptionBufferSize]()), folder_(std::move(folder)) {}
 
+namespace {
+// The run whose level and player the console's describer reads, if any.
+const Run* describing = nullptr;
+}  // namespace
+
+// The describer reads this run's level and player: it goes with them, unless a newer run has
+// put its own in place.
+Run::~Run() {
+    if (describing != this) return;
+    console::setDescriber(nullptr);
+    describing = nullptr;
+}
+
 RunStart Run::start(const std::function<void()>& listRead) {
     if (const RunStart list = readLevelList(); list != RunStart::Started) return list;
     if (listRead) listRead();
     console::setTextAttribute(kTextAttribute);
     console::clearScreen();
     console::write("Enter password, or hit enter to start a new game: ");
+    console::announce(kPromptWords);
     char line[kPasswordFieldSize];
     console::readLine(line, kPasswordFieldSize);
     currentLevel = passwordStart(line, levelCount);
@@ -45,6 +60,8 @@ RunStart Run::start(const std::function<void()>& listRead) {
     const Caption first = loadCurrent();
     std::memcpy(caption.get(), first.text, sizeof first.text);
     caption[kCaptionBufferSize - 1] = '\0';
+    console::setDescriber([this] { return describeSurroundings(levels[currentLevel], player); });
+    describing = this;
     showLevelScreen(true);
     return RunStart::Started;
 }
@@ -71,8 +88,11 @@ Caption Run::loadCurrent() {
 }
 
 RunStep Run::turn(int key) {
+    TurnWatch watch(player);
     if (isDirection(key)) player.move(key);
+    watch.moved(levels[currentLevel], player);
     const LevelStatus status = levels[currentLevel].update();
+    console::announce(watch.words(player));
     LevelFigures& here = figures_.back();
     ++here.turns;
     here.lastTurnAt = console::tickCount();
@@ -118,12 +138,17 @@ void Run::showLevelScreen(bool fresh) {
         console::write("\n\n       ");
         console::write(caption.get());
     }
+    console::announce(levelScreenWords(currentLevel + 1, caption.get(),
+                                       fresh ? nullptr : passwords[currentLevel].text));
     console::sleep(kLevelScreenMs);
 }
 
 void Run::showEnding(RunStep ending) {
-    if (ending == RunStep::Victory)
+    if (ending == RunStep::Victory) {
+        console::announce(kVictoryWords);
         showBanner(kVictoryBanner, kVictoryLines);
-    else
+    } else {
+        console::announce(kGameOverWords);
         showBanner(kGameOverBanner, kGameOverLines);
+    }
 }

@@ -48,6 +48,7 @@ public:
     // The player first, before any level exists; then the level folder the run plays (empty:
     // the working directory). Nothing is read or shown yet.
     explicit Run(std::filesystem::path folder);
+    ~Run();
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 

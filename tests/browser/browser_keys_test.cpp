@@ -79,6 +79,38 @@ TEST(BrowserKeys, TheTerminalsSequencesAreTheGamesCodes) {
     for (const auto& c : cases) EXPECT_EQ(codes(c.data), c.codes) << c.name;
 }
 
+// Every sequence xterm.js sends for a key, in normal and in application cursor mode, written out
+// here once more by hand: a swapped pair in the translation shows as a wrong row.
+TEST(BrowserKeys, EverySequenceOfTheCursorBlockAndTheFunctionKeys) {
+    const struct {
+        const char* data;
+        std::vector<int> codes;
+    } cases[] = {
+        // clang-format off
+        {"\x1b[A", {224, 72}},      {"\x1b[B", {224, 80}},      {"\x1b[C", {224, 77}},
+        {"\x1b[D", {224, 75}},      {"\x1bOA", {224, 72}},      {"\x1bOB", {224, 80}},
+        {"\x1bOC", {224, 77}},      {"\x1bOD", {224, 75}},      {"\x1b[H", {224, 71}},
+        {"\x1b[F", {224, 79}},      {"\x1bOH", {224, 71}},      {"\x1bOF", {224, 79}},
+        {"\x1b[1~", {224, 71}},     {"\x1b[4~", {224, 79}},     {"\x1b[2~", {224, 82}},
+        {"\x1b[3~", {224, 83}},     {"\x1b[5~", {224, 73}},     {"\x1b[6~", {224, 81}},
+        {"\x1b[E", {0, 76}},        {"\x1bOE", {0, 76}},        {"\x1b[Z", {0, 15}},
+        {"\x1bOP", {0, 59}},        {"\x1bOQ", {0, 60}},        {"\x1bOR", {0, 61}},
+        {"\x1bOS", {0, 62}},        {"\x1b[15~", {0, 63}},      {"\x1b[17~", {0, 64}},
+        {"\x1b[18~", {0, 65}},      {"\x1b[19~", {0, 66}},      {"\x1b[20~", {0, 67}},
+        {"\x1b[21~", {0, 68}},      {"\x1b[23~", {224, 133}},   {"\x1b[24~", {224, 134}},
+        {"\x1b[1;2A", {224, 72}},   {"\x1b[1;2B", {224, 80}},   {"\x1b[1;2C", {224, 77}},
+        {"\x1b[1;2D", {224, 75}},   {"\x1b[1;5A", {224, 141}},  {"\x1b[1;5B", {224, 145}},
+        {"\x1b[1;5C", {224, 116}},  {"\x1b[1;5D", {224, 115}},  {"\x1b[1;3A", {0, 152}},
+        {"\x1b[1;3B", {0, 160}},    {"\x1b[1;3C", {0, 157}},    {"\x1b[1;3D", {0, 155}},
+        {"\x1b[1;2P", {0, 84}},     {"\x1b[1;2Q", {0, 85}},     {"\x1b[1;2R", {0, 86}},
+        {"\x1b[1;2S", {0, 87}},     {"\x1b[15;2~", {0, 88}},    {"\x1b[17;2~", {0, 89}},
+        {"\x1b[18;2~", {0, 90}},    {"\x1b[19;2~", {0, 91}},    {"\x1b[20;2~", {0, 92}},
+        {"\x1b[21;2~", {0, 93}},
+        // clang-format on
+    };
+    for (const auto& c : cases) EXPECT_EQ(codes(c.data), c.codes) << &c.data[1];
+}
+
 // A report comes as the pair 0, 255 with its event on the second code: readMouse gives it.
 TEST(BrowserKeys, MouseReportsAreThePairAndTheirEvent) {
     const Input pair = 0;

@@ -86,3 +86,30 @@ TEST(BrowserPaint, NoCharacterOfTheScreenReachesTheTerminalAsAControl) {
     EXPECT_NE(text.find("\xe2\x90\x9b[2J"), std::string::npos) << "ESC shown as its picture";
     EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos) << "no C1 CSI";
 }
+
+// A blank shows its background only: a change of the background is painted, one of the
+// foreground alone is not (a wall's grey blocks that turn into black floor, and back).
+TEST(BrowserPaint, ABlankIsRepaintedWhenItsBackgroundChangesOnly) {
+    Screen screen;
+    Painter painter;
+    screen.setAttribute(0x77);
+    screen.write("   ");
+    painter.frame(screen, false);
+    const struct {
+        int attribute;
+        bool painted;
+    } steps[] = {
+        {0x07, true},   // wall to floor: the same foreground, a new background
+        {0x0E, false},  // floor in another foreground: it looks the same
+        {0x7E, true},   // back to grey, in yet another foreground
+        {0x77, false},
+    };
+    for (const auto& step : steps) {
+        screen.setCursor({0, 0});
+        screen.setAttribute(static_cast<std::uint16_t>(step.attribute));
+        screen.write("   ");
+        const std::string sent = painter.frame(screen, false);
+        EXPECT_EQ(sent.find("\x1b[1H"), step.painted ? 0u : std::string::npos) << step.attribute;
+        EXPECT_EQ(sent.find("   "), step.painted ? sent.size() - 3 : std::string::npos);
+    }
+}

@@ -1,6 +1,9 @@
 #include "console/test_console.h"
 
+#include <algorithm>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/console_state.h"
@@ -23,9 +26,16 @@ struct TestConsole {
     std::uint32_t lookedAt = 0;
     int dropped = 0;
     console::MouseEvent mouse;  // the report whose pair was read last
+    // The latest kKeptAnnouncements, in a ring whose strings keep their room: a long run (the
+    // soak) announces without end and must not grow the heap by it.
+    std::vector<std::string> announced;
+    std::size_t announcedCount = 0;
 };
 
 TestConsole state;
+
+// Room for the longest words the game announces on a turn or a level screen.
+constexpr std::size_t kAnnouncementRoom = 160;
 
 // Lets up to `milliseconds` of idle script time pass; returns what is left of them.
 std::uint32_t passIdle(std::uint32_t milliseconds) {
@@ -103,6 +113,15 @@ const console::Screen& screen() {
     return console::currentScreen();
 }
 
+std::vector<std::string> announcements() {
+    const std::size_t count = state.announcedCount;
+    const std::size_t kept = std::min(count, kKeptAnnouncements);
+    std::vector<std::string> out;
+    for (std::size_t i = count - kept; i < count; ++i)
+        out.push_back(state.announced[i % kKeptAnnouncements]);
+    return out;
+}
+
 }  // namespace testconsole
 
 namespace console::backend {
@@ -169,6 +188,14 @@ void dropWaitingKeys() {
         state.script.pop_front();
         ++state.dropped;
     }
+}
+
+void announce(std::string_view text) {
+    if (state.announced.empty()) {
+        state.announced.resize(testconsole::kKeptAnnouncements);
+        for (std::string& slot : state.announced) slot.reserve(kAnnouncementRoom);
+    }
+    state.announced[state.announcedCount++ % testconsole::kKeptAnnouncements].assign(text);
 }
 
 void close(int exitCode) {

@@ -5,11 +5,13 @@
 // after an idle stretch is pressed when the clock gets there.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/input_events.h"
 #include "console/screen.h"
@@ -61,5 +63,8 @@ int presents();
 int dropped();
 
 const console::Screen& screen();
+// What console::announce said since the last reset, in order: the latest kKeptAnnouncements.
+inline constexpr std::size_t kKeptAnnouncements = 32;
+std::vector<std::string> announcements();
 
 }  // namespace testconsole

@@ -50,14 +50,14 @@ export function findChromium() {
 
 // A browser with a fresh profile of its own, so no case sees another's storage. Chromium's
 // sandbox stays on but for root, where Chromium will not start with it.
-export async function launch() {
+export async function launch(device = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'labyrinth-web-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args,
     chromiumSandbox: process.getuid?.() !== 0,
-    viewport: {width: 1100, height: 800},
+    viewport: {width: 1100, height: 800}, ...device,
   });
   return {context, close: async () => { await context.close(); rmSync(profile, {recursive: true, force: true}); }};
 }
