@@ -379,7 +379,7 @@ const cases = {
 
   async 'a run as a link: won, offered, watched to YOU WIN with its verdict, kept as a best run'() {
     const page = await open(link(kExitLevel));
-    await startLevel(page);
+    await page.waitFor(/HP: 100/, 6000);  // one level: no password prompt
     await page.press('ArrowRight');
     await page.press('ArrowRight');
     await page.waitFor(kWinBanner);
@@ -412,7 +412,7 @@ const cases = {
 
   async 'run links that are damaged, hostile, too long or of other levels play nothing'() {
     const played = await open(link(kExitLevel));
-    await startLevel(played);
+    await played.waitFor(/HP: 100/, 6000);
     await played.press('ArrowRight');
     await played.press('ArrowRight');
     await played.waitFor(kWinBanner);
@@ -941,7 +941,8 @@ const cases = {
       await page.waitFor(/mine\.txt +needs 1 hp/);
       await page.waitForNote('not opened (it stays kept): a file in the page cannot be named ' +
                              'hasOwnProperty');
-      const keys = await page.page.evaluate(() => Object.keys(localStorage).sort());
+      const keys = await page.page.evaluate(() =>
+        Object.keys(localStorage).filter(key => key.startsWith('labyrinth-edit:')).sort());
       const want = ['labyrinth-edit:file:hasOwnProperty', 'labyrinth-edit:file:initialator.txt',
                     'labyrinth-edit:file:mine.txt'];
       if (JSON.stringify(keys) !== JSON.stringify(want)) throw new Error(`kept: ${keys}`);
