@@ -94,9 +94,11 @@
       location.reload();
     });
     element('replay-controls').hidden = false;
+    // A replay shows what was played: there is no game here to ask about.
+    document.querySelector('.access').hidden = true;
     page.note('Showing the run; any key stops it.');
     page.openTerminal({tabLeaves: true, fit: true});
-    page.start(labyrinthGame, 'The replay', {
+    const replay = page.start(labyrinthGame, 'The replay', {
       arguments: ['--replay', kWatched, '--speed', speed.value, folder],
       setUp: FS => {
         FS.mkdir('/watch');
@@ -104,6 +106,8 @@
         if (setUpLevel) setUpLevel(FS);
       },
     });
+    // The last screen stays, without the terminal's cursor.
+    replay.exited.then(() => page.terminal().write('\x1b[?25l'));
   }
 
   const shown = runs.fromFragment(location.hash);
