@@ -93,7 +93,8 @@ TEST_F(Drawing, StatusAfterTheTurnsEffect) {
         const char* hpLine;
     } cases[] = {
         {"on the exit", "0000000000004000000000000", 50, LevelStatus::Completed, "HP: 50"},
-        {"on the exit with 0 hit points", "0000000000004000000000000", 0, LevelStatus::Dead, "HP: 0"},
+        {"on the exit with 0 hit points", "0000000000004000000000000", 0, LevelStatus::Dead,
+         "HP: 0"},
         {"a burn to below zero", "0000000000002000000000000", 3, LevelStatus::Dead, "HP: -2"},
         {"a burn to exactly zero", "0000000000002000000000000", 5, LevelStatus::Dead, "HP: 0"},
         {"floor", "0000000000000000000000000", 1, LevelStatus::Playing, "HP: 1"},
