@@ -9,8 +9,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "console/test_console.h"
 #include "editor.h"
@@ -20,6 +18,7 @@
 #include "recovery.h"
 #include "saved_file.h"
 #include "scratch_dir.h"
+#include "support.h"
 #include "system/fatal_hook.h"
 #include "system/files.h"
 
@@ -30,11 +29,6 @@ using edit::Editor;
 
 const std::string kLevel = "4\n1\n1040\n0 0\ncap\n";
 const std::string kVictim = "a file of the same owner\n";
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void press(Editor& e, std::initializer_list<int> codes) {
     testconsole::keys(codes);
