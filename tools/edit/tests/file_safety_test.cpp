@@ -226,9 +226,16 @@ TEST_F(FileSafetyTest, AReadOnlyLevelIsWrittenOnlyWhenTheAuthorSaysSo) {
         << screenText();
     press(e, {'n'});
     EXPECT_EQ(readAll("level.txt"), kLevel);
+    EXPECT_NE(screenText().find("not saved: the file on disk is left as it is"), std::string::npos)
+        << screenText();
+    // A quit that saves first, refused at the same question, leaves the editor open.
+    press(e, {'q', 'y', 'n'});
+    EXPECT_FALSE(e.done());
+    EXPECT_EQ(readAll("level.txt"), kLevel);
     press(e, {'w', 'y'});
     EXPECT_EQ(readAll("level.txt"), "4\n1\n2040\n0 0\ncap\n");
     EXPECT_EQ(fs::status("level.txt").permissions(), fs::perms(0444)) << "still read-only";
+    EXPECT_FALSE(e.done()) << "the quit was given up with its save";
 }
 
 TEST_F(FileSafetyTest, OnlyThePermissionBitsAreCopiedOntoTheSavedFile) {
