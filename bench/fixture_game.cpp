@@ -21,7 +21,8 @@ std::unique_ptr<Game> roomGame(int width, int height) {
 }
 
 int nextMove(const Game& game, int width, int /*height*/) {
-    return game.currentPlayer().x == startColumn(width) ? console::keys::kRight : console::keys::kLeft;
+    return game.currentPlayer().x == startColumn(width) ? console::keys::kRight
+                                                        : console::keys::kLeft;
 }
 
 }  // namespace bench

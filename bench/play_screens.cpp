@@ -80,7 +80,8 @@ std::vector<Screens> playerScreens() {
     const std::vector<std::string> open(10, std::string(6, '0'));
     screens.push_back({"open floor", stepOn(open, 2, 4, console::keys::kRight, false)});
     screens.push_back({"open floor, down", stepOn(open, 2, 3, console::keys::kDown, false)});
-    screens.push_back({"big room", stepOn(walledRoom(40, 24), 20, 12, console::keys::kRight, false)});
+    screens.push_back(
+        {"big room", stepOn(walledRoom(40, 24), 20, 12, console::keys::kRight, false)});
     std::vector<std::string> corridor(5, std::string(40, '1'));
     corridor[2] = "1" + std::string(38, '0') + "1";
     screens.push_back({"corridor", stepOn(corridor, 4, 2, console::keys::kRight, false)});
@@ -103,9 +104,11 @@ std::vector<Screens> playerScreens() {
     screens.push_back({"onto a secret wall", stepOn(secret, 4, 3, console::keys::kRight, false)});
     std::vector<std::string> flame = walledRoom(12, 8);
     flame[3][5] = '2';
-    screens.push_back({"onto a flame (HP line)", stepOn(flame, 4, 3, console::keys::kRight, false)});
+    screens.push_back(
+        {"onto a flame (HP line)", stepOn(flame, 4, 3, console::keys::kRight, false)});
     // Two squares short of the view's right edge the next step right scrolls it.
-    screens.push_back({"scrolling move", stepOn(walledRoom(40, 24), 9, 4, console::keys::kRight, true)});
+    screens.push_back(
+        {"scrolling move", stepOn(walledRoom(40, 24), 9, 4, console::keys::kRight, true)});
     return screens;
 }
 

@@ -49,7 +49,8 @@ void checkTurn(Game& game, Observed& before) {
 }
 
 bool isMove(int key) {
-    return key == console::keys::kUp || key == console::keys::kLeft || key == console::keys::kRight || key == console::keys::kDown;
+    return key == console::keys::kUp || key == console::keys::kLeft ||
+           key == console::keys::kRight || key == console::keys::kDown;
 }
 
 // Within one level a turn moves the player by one square at most, and only for a direction

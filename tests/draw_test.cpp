@@ -18,20 +18,6 @@ protected:
         console::setTextAttribute(kTextAttribute);  // as the level screen leaves it
     }
 
-    // The three rows of the tile drawn with its top-left cell at console (column, r).
-    std::string glyph(int column, int r) {
-        return text(column, r, 3) + "|" + text(column, r + 1, 3) + "|" + text(column, r + 2, 3);
-    }
-
-    // The attributes of the nine cells, row by row.
-    std::string attributes(int column, int r) {
-        std::string out;
-        for (int dy = 0; dy < 3; ++dy)
-            for (int dx = 0; dx < 3; ++dx)
-                out += std::to_string(attributeAt(column + dx, r + dy)) + (dx == 2 ? ";" : ",");
-        return out;
-    }
-
     Level level;
     Player player;
 };
@@ -61,8 +47,8 @@ TEST_F(Drawing, EveryTileTypeHasItsGlyphAndAttributes) {
         {"below the grid: blank", 9, 12, "   |   |   ", "14,14,14;14,14,14;14,14,14;"},
     };
     for (const auto& t : tiles) {
-        EXPECT_EQ(glyph(t.column, t.r), t.rows) << t.name << "\n" << screenDump();
-        EXPECT_EQ(attributes(t.column, t.r), t.attrs) << t.name;
+        EXPECT_EQ(tileRows(t.column, t.r), t.rows) << t.name << "\n" << screenDump();
+        EXPECT_EQ(tileAttributes(t.column, t.r), t.attrs) << t.name;
     }
     EXPECT_EQ(text(40, 5, 8), "HP: 100 ");
     EXPECT_EQ(attributeAt(40, 5), 14);
@@ -79,8 +65,8 @@ TEST_F(Drawing, ThePlayersSquareShowsTheGlyphAndItsTileActs) {
     load(5, 5, "0000002220022200222000000", 2, 2);  // the player on a flame
     EXPECT_EQ(level.update(), LevelStatus::Playing);
     EXPECT_EQ(player.hp, 95);
-    EXPECT_EQ(glyph(6, 6), " 0>|<| |' \\");
-    EXPECT_EQ(glyph(3, 3), " ^ |^ ^| ^ ");
+    EXPECT_EQ(tileRows(6, 6), " 0>|<| |' \\");
+    EXPECT_EQ(tileRows(3, 3), " ^ |^ ^| ^ ");
     EXPECT_EQ(text(40, 5, 6), "HP: 95");
 }
 
@@ -93,7 +79,8 @@ TEST_F(Drawing, StatusAfterTheTurnsEffect) {
         const char* hpLine;
     } cases[] = {
         {"on the exit", "0000000000004000000000000", 50, LevelStatus::Completed, "HP: 50"},
-        {"on the exit with 0 hit points", "0000000000004000000000000", 0, LevelStatus::Dead, "HP: 0"},
+        {"on the exit with 0 hit points", "0000000000004000000000000", 0, LevelStatus::Dead,
+         "HP: 0"},
         {"a burn to below zero", "0000000000002000000000000", 3, LevelStatus::Dead, "HP: -2"},
         {"a burn to exactly zero", "0000000000002000000000000", 5, LevelStatus::Dead, "HP: 0"},
         {"floor", "0000000000000000000000000", 1, LevelStatus::Playing, "HP: 1"},
@@ -117,13 +104,13 @@ TEST_F(Drawing, AUsedMedkitStaysFloor) {
     level.update();
     EXPECT_EQ(player.hp, 90);
     EXPECT_EQ(level.tileAt(2, 2)->type(), Floor);
-    EXPECT_EQ(glyph(6, 6), " 0>|<| |' \\");
+    EXPECT_EQ(tileRows(6, 6), " 0>|<| |' \\");
     level.update();
     EXPECT_EQ(player.hp, 90);
     player.move(console::keys::kRight);
     level.update();
-    EXPECT_EQ(glyph(6, 6), "   |   |   ");
-    EXPECT_EQ(attributes(6, 6), "7,7,7;7,7,7;7,7,7;");
+    EXPECT_EQ(tileRows(6, 6), "   |   |   ");
+    EXPECT_EQ(tileAttributes(6, 6), "7,7,7;7,7,7;7,7,7;");
 }
 
 TEST_F(Drawing, FlamesChangeFrameOncePerSecondOfTurns) {
@@ -133,8 +120,8 @@ TEST_F(Drawing, FlamesChangeFrameOncePerSecondOfTurns) {
     std::string seen;
     for (int turn = 0; turn < 10; ++turn) {
         level.update();
-        const std::string flame = glyph(3, 3);
-        ASSERT_EQ(flame, glyph(6, 3)) << "every flame in view shows the same frame";
+        const std::string flame = tileRows(3, 3);
+        ASSERT_EQ(flame, tileRows(6, 3)) << "every flame in view shows the same frame";
         for (int f = 0; f < 3; ++f)
             if (flame == frames[f]) seen += std::to_string(f);
         testconsole::advance(400);
@@ -146,8 +133,8 @@ TEST_F(Drawing, ANegativeClockShowsNoFlames) {
     load(5, 5, "2222222222220222222222222", 2, 2);
     level.clock = -5;
     level.update();
-    EXPECT_EQ(glyph(3, 3), "   |   |   ");
-    EXPECT_EQ(attributes(3, 3), "14,14,14;14,14,14;14,14,14;");
+    EXPECT_EQ(tileRows(3, 3), "   |   |   ");
+    EXPECT_EQ(tileAttributes(3, 3), "14,14,14;14,14,14;14,14,14;");
 }
 
 TEST_F(Drawing, AViewReachingBeyondTheGridsTopLeft) {
@@ -159,11 +146,11 @@ TEST_F(Drawing, AViewReachingBeyondTheGridsTopLeft) {
     ASSERT_EQ(level.viewLeft, -1);
     ASSERT_EQ(level.viewTop, -1);
     level.update();
-    EXPECT_EQ(glyph(3, 3), "/*\\||*||\\*/");
-    EXPECT_EQ(glyph(33, 21), "/*\\||*||\\*/");
-    EXPECT_EQ(glyph(0, 0), "   |   |   ");
-    EXPECT_EQ(attributes(0, 0), "14,14,14;14,14,14;14,14,14;");
-    EXPECT_EQ(attributes(0, 9), "14,14,14;14,14,14;14,14,14;");
+    EXPECT_EQ(tileRows(3, 3), "/*\\||*||\\*/");
+    EXPECT_EQ(tileRows(33, 21), "/*\\||*||\\*/");
+    EXPECT_EQ(tileRows(0, 0), "   |   |   ");
+    EXPECT_EQ(tileAttributes(0, 0), "14,14,14;14,14,14;14,14,14;");
+    EXPECT_EQ(tileAttributes(0, 9), "14,14,14;14,14,14;14,14,14;");
 }
 
 TEST_F(Drawing, APlayerOutsideTheGridIsDrawnAndRests) {
@@ -174,5 +161,5 @@ TEST_F(Drawing, APlayerOutsideTheGridIsDrawnAndRests) {
     EXPECT_EQ(player.hp, 51);
     const int column = 3 * (6 - level.viewLeft);
     const int r = 3 * (2 - level.viewTop);
-    EXPECT_EQ(glyph(column, r), " 0>|<| |' \\");
+    EXPECT_EQ(tileRows(column, r), " 0>|<| |' \\");
 }

@@ -25,7 +25,9 @@ protected:
         list({"level1.txt", "level2.txt", "level3.txt"});
     }
 
-    void list(std::initializer_list<const char*> names) { dir.write(kLevelListFile, levelList(names)); }
+    void list(std::initializer_list<const char*> names) {
+        dir.write(kLevelListFile, levelList(names));
+    }
 
     void startGame(const char* password = "") {
         testconsole::type(password);
@@ -128,7 +130,9 @@ TEST_F(Progression, TheLastLevelEndsWithYouWin) {
         for (int i = 0; i < levelsToGo; ++i) completeLevel();
         testconsole::later(' ');  // for the pause
         ASSERT_EQ(play(), 0) << password;
-        for (int r = 0; r < 6; ++r) EXPECT_EQ(row(r), rtrim(kVictory[r])) << password << " row " << r;
+        for (int r = 0; r < 6; ++r) {
+            EXPECT_EQ(row(r), rtrim(kVictory[r])) << password << " row " << r;
+        }
         EXPECT_EQ(text(0, 6, 66), std::string(66, ' '));
         EXPECT_EQ(row(7), "Press any key to continue . . .");
         EXPECT_EQ(attributeAt(4, 1), 14);

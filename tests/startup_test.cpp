@@ -93,7 +93,8 @@ TEST_F(StartUp, TheStartFormOfTheLevelScreen) {
 }
 
 TEST_F(StartUp, APasswordBeyondTheListStartsAtLevelOne) {
-    for (auto [count, password] : {std::pair{2, "wren"}, std::pair{1, "opal"}, std::pair{1, "wren"}}) {
+    for (auto [count, password] :
+         {std::pair{2, "wren"}, std::pair{1, "opal"}, std::pair{1, "wren"}}) {
         testconsole::reset();
         game.reset();
         dir.write(kLevelListFile, count == 1 ? levelList({"level1.txt"})

@@ -30,6 +30,18 @@ std::uint16_t attributeAt(int column, int r) {
     return testconsole::screen().cell(column, r).attribute;
 }
 
+std::string tileRows(int column, int r) {
+    return text(column, r, 3) + "|" + text(column, r + 1, 3) + "|" + text(column, r + 2, 3);
+}
+
+std::string tileAttributes(int column, int r) {
+    std::string out;
+    for (int dy = 0; dy < 3; ++dy)
+        for (int dx = 0; dx < 3; ++dx)
+            out += std::to_string(attributeAt(column + dx, r + dy)) + (dx == 2 ? ";" : ",");
+    return out;
+}
+
 std::string screenDump() {
     std::string out;
     for (int r = 0; r < console::kRows; ++r) out += row(r) + "\n";

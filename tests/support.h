@@ -22,6 +22,10 @@ std::string levelList(std::initializer_list<const char*> names);
 std::string row(int r);
 std::string text(int column, int r, int length);
 std::uint16_t attributeAt(int column, int r);
+// The three rows of the tile drawn with its top-left cell at (column, r), joined by '|', and the
+// attributes of its nine cells row by row ("7,7,7;7,7,7;7,7,7;").
+std::string tileRows(int column, int r);
+std::string tileAttributes(int column, int r);
 // The whole screen, rows joined with newlines and trailing blanks removed, for failure output.
 std::string screenDump();
 // True when some row of the screen holds the text.

@@ -28,11 +28,15 @@ struct FieldCase {
 TEST(TextReader, FieldReadRules) {
     const FieldCase cases[] = {
         {"a short line", "12\n34\n", {{5, '\n', "12", true}, {5, '\n', "34", true}}},
-        {"exactly size - 1 then the delimiter", "1234\nx\n", {{5, '\n', "1234", true}, {5, '\n', "x", true}}},
+        {"exactly size - 1 then the delimiter",
+         "1234\nx\n",
+         {{5, '\n', "1234", true}, {5, '\n', "x", true}}},
         {"too long: first n - 1 kept, then failed for good",
          "12345\n6\n",
          {{5, '\n', "1234", false}, {5, '\n', "", false}}},
-        {"an empty line is a field, not a failure", "\nz\n", {{5, '\n', "", true}, {5, '\n', "z", true}}},
+        {"an empty line is a field, not a failure",
+         "\nz\n",
+         {{5, '\n', "", true}, {5, '\n', "z", true}}},
         {"the end of the input fails", "", {{5, '\n', "", false}}},
         {"a last line without newline reads, the next fails",
          "1234",

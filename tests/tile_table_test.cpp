@@ -45,19 +45,6 @@ constexpr Expected kExpected[] = {
      LevelStatus::Playing, Floor},
 };
 
-// The three rows of the tile drawn with its top-left cell at console (column, r), and the
-// attributes of its nine cells.
-std::string glyph(int column, int r) {
-    return text(column, r, 3) + "|" + text(column, r + 1, 3) + "|" + text(column, r + 2, 3);
-}
-std::string attributes(int column, int r) {
-    std::string out;
-    for (int dy = 0; dy < 3; ++dy)
-        for (int dx = 0; dx < 3; ++dx)
-            out += std::to_string(attributeAt(column + dx, r + dy)) + (dx == 2 ? ";" : ",");
-    return out;
-}
-
 std::string digit(std::int32_t code) {
     return std::string(1, static_cast<char>('0' + code));
 }
@@ -87,8 +74,8 @@ TEST(TileTable, EachTileLooksAsTheGameDrawsIt) {
         std::istringstream in(levelFile(3, 3, digit(e.code) + "00000000", 2, 2, ""));
         level.load(in, player);
         level.update();
-        EXPECT_EQ(glyph(0, 0), e.rows) << e.name << "\n" << screenDump();
-        EXPECT_EQ(attributes(0, 0), e.attrs) << e.name;
+        EXPECT_EQ(tileRows(0, 0), e.rows) << e.name << "\n" << screenDump();
+        EXPECT_EQ(tileAttributes(0, 0), e.attrs) << e.name;
     }
 }
 

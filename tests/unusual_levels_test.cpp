@@ -16,7 +16,8 @@ TEST(UnusualLevels, ALevelWithNoCellsIsPlayedButNeverFinished) {
         level.load(in, player);
         const std::int32_t x = player.x;
         const std::int32_t y = player.y;
-        for (int key : {console::keys::kUp, console::keys::kLeft, console::keys::kRight, console::keys::kDown}) {
+        for (int key : {console::keys::kUp, console::keys::kLeft, console::keys::kRight,
+                        console::keys::kDown}) {
             player.move(key);
             EXPECT_EQ(level.update(), LevelStatus::Playing) << file;
         }

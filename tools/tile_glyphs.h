@@ -21,6 +21,21 @@ inline constexpr PlanGlyph kPathGlyph{'o', 14};
 inline constexpr PlanGlyph kPathFlameGlyph{'x', 78};
 inline constexpr PlanGlyph kPathSecretGlyph{'~', 126};
 
+// Each character of a map or a plan reads as one thing: no two tiles, nor a tile and a mark or
+// the stand-in for a code that is no tile, share one.
+constexpr bool charactersApart() {
+    const char marks[] = {kStartGlyph.c, kPathGlyph.c, kPathFlameGlyph.c, kPathSecretGlyph.c,
+                          kNoTile.map.c};
+    for (std::int32_t i = 0; i < kTileCount; ++i) {
+        for (std::int32_t j = i + 1; j < kTileCount; ++j)
+            if (kTiles[i].map.c == kTiles[j].map.c) return false;
+        for (const char mark : marks)
+            if (kTiles[i].map.c == mark) return false;
+    }
+    return true;
+}
+static_assert(charactersApart(), "a tile's map character is another tile's or a mark's");
+
 // Whether the best path shows on a square of this type: where something happens once (the exit
 // ends the level, a medkit is used up) the square keeps its own character.
 constexpr bool pathShowsOn(std::int32_t type) {

@@ -1,6 +1,7 @@
 // What a console backend supplies to the console operations. Exactly one backend is linked into
-// each program: terminal.cpp, windows_console.cpp, headless_console.cpp (a program that shows
-// nothing) or, in the tests, tests/console/test_console.cpp.
+// each program: terminal.cpp, windows_console.cpp, browser.cpp (the web page),
+// headless_console.cpp (a program that shows nothing) or, in the tests,
+// tests/console/test_console.cpp.
 #pragma once
 
 #include <cstdint>

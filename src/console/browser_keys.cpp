@@ -128,7 +128,8 @@ bool mouseReport(std::string_view body, char final, std::vector<Input>& codes) {
     else
         return true;  // other buttons, the wheel, modifiers: nothing for the editor
     codes.push_back(kPrefixKeypad);
-    codes.push_back(Input(kMouse, MouseEvent{static_cast<int>(column), static_cast<int>(row), what}));
+    codes.push_back(
+        Input(kMouse, MouseEvent{static_cast<int>(column), static_cast<int>(row), what}));
     return true;
 }
 

@@ -19,9 +19,17 @@ struct ExtendedKey {
 
 // Ctrl and Alt with the cursor keys: xterm's modifier 5 is Ctrl, 3 is Alt, 2 is Shift.
 ExtendedKey extendedKeys[] = {
-    {"kUP5", kPrefixExtended, kCtrlUp}, {"kLFT5", kPrefixExtended, kCtrlLeft}, {"kRIT5", kPrefixExtended, kCtrlRight}, {"kDN5", kPrefixExtended, kCtrlDown},
-    {"kUP3", kPrefixKeypad, kAltUp},   {"kLFT3", kPrefixKeypad, kAltLeft},   {"kRIT3", kPrefixKeypad, kAltRight},   {"kDN3", kPrefixKeypad, kAltDown},
-    {"kUP", kPrefixExtended, kUp},   {"kDN", kPrefixExtended, kDown},  // Shift with up and down
+    {"kUP5", kPrefixExtended, kCtrlUp},
+    {"kLFT5", kPrefixExtended, kCtrlLeft},
+    {"kRIT5", kPrefixExtended, kCtrlRight},
+    {"kDN5", kPrefixExtended, kCtrlDown},
+    {"kUP3", kPrefixKeypad, kAltUp},
+    {"kLFT3", kPrefixKeypad, kAltLeft},
+    {"kRIT3", kPrefixKeypad, kAltRight},
+    {"kDN3", kPrefixKeypad, kAltDown},
+    // Shift with up and down
+    {"kUP", kPrefixExtended, kUp},
+    {"kDN", kPrefixExtended, kDown},
 };
 
 KeyCodes two(int prefix, int code) { return KeyCodes{2, {prefix, code}}; }
@@ -53,7 +61,9 @@ KeyCodes translateKey(bool isKeyCode, unsigned value) {
     }
     const int key = static_cast<int>(value);
     if (key >= KEY_F(1) && key <= KEY_F(10)) return two(kPrefixKeypad, kF1 + (key - KEY_F(1)));
-    if (key >= KEY_F(13) && key <= KEY_F(22)) return two(kPrefixKeypad, kShiftF1 + (key - KEY_F(13)));  // Shift
+    if (key >= KEY_F(13) && key <= KEY_F(22)) {  // Shift
+        return two(kPrefixKeypad, kShiftF1 + (key - KEY_F(13)));
+    }
     switch (key) {
         case KEY_UP:
         case KEY_SR:

@@ -103,7 +103,8 @@ private:
     // Mostly a step towards the least visited open neighbour, so that play spreads over the
     // whole level and reaches its exit now and then; sometimes any direction at all.
     int move() {
-        static constexpr int kMoves[] = {console::keys::kUp, console::keys::kLeft, console::keys::kRight, console::keys::kDown};
+        static constexpr int kMoves[] = {console::keys::kUp, console::keys::kLeft,
+                                         console::keys::kRight, console::keys::kDown};
         static constexpr int kStep[][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
         if (pick(5) == 0) return kMoves[pick(4)];
         const Player& player = game_->currentPlayer();

@@ -14,18 +14,6 @@ namespace {
 
 const std::string kTileCodes = "(0-" + std::to_string(kTileCount - 1) + ")";
 
-// A square of the grid as the findings write it: (column, row), from 0.
-std::string square(std::int64_t column, std::int64_t row) {
-    // Appended, not "(" + temporary: mingw's g++ 12 at -O3 takes that insertion at the front for
-    // an overlapping copy (-Wrestrict).
-    std::string out = "(";
-    out += std::to_string(column);
-    out += ", ";
-    out += std::to_string(row);
-    out += ')';
-    return out;
-}
-
 class LevelChecker {
 public:
     LevelChecker(FieldScanner& scan, Report& report) : report_(report), scan_(scan) {}
@@ -144,7 +132,7 @@ private:
             report_.warning(field.along(length),
                             "the map line has " + std::to_string(length) + " of " +
                                 std::to_string(cells) + " characters: floor from " +
-                                square(length % width, length / width) + " on");
+                                coordinates(length % width, length / width) + " on");
         } else if (length > cells) {
             report_.warning(field.along(cells),
                             "the map line has " + std::to_string(length) + " characters for " +
@@ -154,7 +142,7 @@ private:
         if (tooLarge) return;
         int odd = 0;
         int marks = 0;
-        const auto where = [&](std::int64_t i) { return square(i % width, i / width); };
+        const auto where = [&](std::int64_t i) { return coordinates(i % width, i / width); };
         const auto used = static_cast<std::int64_t>(field.text.size());
         for (std::int64_t i = 0; i < used; ++i) {
             const char c = field.text[static_cast<std::size_t>(i)];
@@ -205,7 +193,7 @@ private:
     }
 
     void startSquare(const Grid& g, const Judgement& judgement, const Location& at) {
-        const std::string start = square(g.startX, g.startY);
+        const std::string start = coordinates(g.startX, g.startY);
         if (judgement.start == StartFault::OutsideGrid)
             report_.warning(at, "the start " + start + " is outside the " +
                                     std::to_string(g.width) + " x " + std::to_string(g.height) +
@@ -229,7 +217,7 @@ private:
                 return;
             case Outcome::NoWay:
                 report_.error(result.start, "no exit can be reached from the start " +
-                                                square(g.startX, g.startY) +
+                                                coordinates(g.startX, g.startY) +
                                                 ": walls close every way");
                 return;
             case Outcome::NotAlive:

@@ -11,17 +11,6 @@ namespace {
 
 constexpr std::size_t kCaptionLimit = kCaptionFieldSize - 1;
 
-// Appended, not "(" + a temporary: mingw's g++ 12 at -O3 takes that insertion at the front for an
-// overlapping copy (-Wrestrict).
-std::string at(std::int32_t x, std::int32_t y) {
-    std::string out = "(";
-    out += std::to_string(x);
-    out += ", ";
-    out += std::to_string(y);
-    out += ')';
-    return out;
-}
-
 // The characters a plan is written in: "# . ^ = E + S".
 std::string planCharacters() {
     std::string out;
@@ -62,15 +51,16 @@ std::string planOf(const Grid& g, std::string_view caption, std::vector<std::str
             const char c = tools::planGlyph(type).c;
             if (x == g.startX && y == g.startY) {
                 if (type != Floor)
-                    notes.push_back("the start square " + at(x, y) + " holds tile code " +
+                    notes.push_back("the start square " + coordinates(x, y) + " holds tile code " +
                                     std::to_string(type) + ": the plan's S reads back as floor");
                 out += tools::kStartGlyph.c;
             } else if (planTile(c, known)) {
                 out += c;
             } else {
                 if (++odd <= 8)
-                    notes.push_back("tile code " + std::to_string(type) + " at " + at(x, y) +
-                                    " has no plan character: shown as " + std::string(1, c));
+                    notes.push_back("tile code " + std::to_string(type) + " at " +
+                                    coordinates(x, y) + " has no plan character: shown as " +
+                                    std::string(1, c));
                 out += c;
             }
         }
@@ -79,7 +69,7 @@ std::string planOf(const Grid& g, std::string_view caption, std::vector<std::str
     if (odd > 8)
         notes.push_back(std::to_string(odd - 8) + " more squares without a plan character");
     if (!g.inside(g.startX, g.startY))
-        notes.push_back("the start square " + at(g.startX, g.startY) +
+        notes.push_back("the start square " + coordinates(g.startX, g.startY) +
                         " lies outside the grid: the plan has no S");
     return out;
 }
@@ -153,7 +143,7 @@ PlanRead readPlan(std::string_view text, std::int32_t maxSide, std::int64_t maxC
                 r.grid.startX = static_cast<std::int32_t>(x);
                 r.grid.startY = static_cast<std::int32_t>(y);
             } else if (!planTile(row[x], type)) {
-                // Appended, as at() is.
+                // Appended, as coordinates() is (text_util.cpp says why).
                 std::string why = "'";
                 why += escaped(row.substr(x, 1));
                 why += "' is no plan character (";

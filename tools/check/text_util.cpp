@@ -81,6 +81,17 @@ std::string plural(std::int64_t n, const char* one, const char* many) {
     return std::to_string(n) + ' ' + (n == 1 ? one : many);
 }
 
+std::string coordinates(std::int64_t column, std::int64_t row) {
+    // Appended, not "(" + a temporary: mingw's g++ 12 at -O3 takes that insertion at the front for
+    // an overlapping copy (-Wrestrict).
+    std::string out = "(";
+    out += std::to_string(column);
+    out += ", ";
+    out += std::to_string(row);
+    out += ')';
+    return out;
+}
+
 std::string wrapped(std::string_view text, int width, std::string_view indent) {
     // Columns count characters: the text is escaped already, so every character is printable.
     const auto columns = [](std::string_view s) {

@@ -26,6 +26,8 @@ std::string shownName(std::string_view name);
 // Whether a number field finds any digit: blanks, then a sign, then a digit.
 bool hasDigits(std::string_view text);
 std::string plural(std::int64_t n, const char* one, const char* many);
+// A square of the grid as the reports and the editor write it: (column, row), from 0.
+std::string coordinates(std::int64_t column, std::int64_t row);
 
 // Prose wrapped at blanks to lines of at most width columns (a word longer than a line stands on
 // its own line); later lines start with indent. Every line ends with a newline.

@@ -10,6 +10,7 @@
 #include "message_lines.h"
 #include "player/player.h"
 #include "screen_text.h"
+#include "text_util.h"
 #include "tile_glyphs.h"
 #include "tile_names.h"
 
@@ -57,12 +58,7 @@ int wrapped(int column, int row, int lastRow, std::uint16_t attribute, const std
 }
 
 std::string position(check::Square s) {
-    std::string out = "(";
-    out += std::to_string(s.x);
-    out += ", ";
-    out += std::to_string(s.y);
-    out += ')';
-    return out;
+    return check::coordinates(s.x, s.y);
 }
 
 }  // namespace

@@ -19,6 +19,13 @@ constexpr std::size_t kSizeTyping = 12;
 
 void Editor::promptKey(int code) {
     const Prompt prompt = prompt_.kind();
+    // A save's question answered no: the save, and a quit waiting for it, are given up.
+    const auto notSaved = [this] {
+        prompt_.close();
+        quitAfterSave_ = false;
+        accepted_ = 0;
+        say("not saved: the file on disk is left as it is");
+    };
     switch (prompt) {
         case Prompt::Help:
         case Prompt::Notes:
@@ -42,10 +49,7 @@ void Editor::promptKey(int code) {
                 prompt_.close();
                 save(true);
             } else if (answerOf(code) == Answer::No || answerOf(code) == Answer::Back) {
-                prompt_.close();
-                quitAfterSave_ = false;
-                accepted_ = 0;
-                say("not saved: the file on disk is left as it is");
+                notSaved();
             }
             return;
         case Prompt::WriteAnyway:
@@ -55,10 +59,7 @@ void Editor::promptKey(int code) {
                 accepted_ |= SavedFile::bit(file_.hurdle(accepted_, text));
                 save();
             } else if (answerOf(code) == Answer::No || answerOf(code) == Answer::Back) {
-                prompt_.close();
-                quitAfterSave_ = false;
-                accepted_ = 0;
-                say("not saved: the file on disk is left as it is");
+                notSaved();
             }
             return;
         case Prompt::Restore:

@@ -29,27 +29,46 @@ std::vector<std::string> entryLines(const HelpEntry& entry, int keysWidth, int w
     return lines;
 }
 
-// The entries laid into columns of rows rows each; false when they do not all fit.
-bool layColumns(std::span<const HelpEntry> entries, int columns, int rows, int keysWidth,
+// The rows a column of entries takes with its keys keysWidth wide.
+int columnRows(std::span<const HelpEntry> entries, int keysWidth, int width) {
+    int rows = 0;
+    for (const HelpEntry& entry : entries)
+        rows += static_cast<int>(entryLines(entry, keysWidth, width).size());
+    return rows;
+}
+
+// The entries laid into columns of rows rows each; false when they do not all fit. Each column's
+// keys are as wide as its own widest and a blank, so that a long key in one column leaves the
+// help lines of the other their room.
+bool layColumns(std::span<const HelpEntry> entries, int columns, int rows,
                 std::vector<std::string>& out) {
     const int width = (console::kColumns - kIndent) / columns - kGap;
     out.assign(static_cast<std::size_t>(rows), std::string());
-    int column = 0, row = 0;
-    for (const HelpEntry& entry : entries) {
-        const std::vector<std::string> lines = entryLines(entry, keysWidth, width);
-        if (row + static_cast<int>(lines.size()) > rows) {
-            ++column;
-            row = 0;
+    std::size_t first = 0;
+    for (int column = 0; column < columns && first < entries.size(); ++column) {
+        // As many entries as the column holds, at the keys' width they need together.
+        std::size_t end = first;
+        int keysWidth = 0;
+        while (end < entries.size()) {
+            const int wider =
+                std::max(keysWidth, static_cast<int>(entries[end].keys.size()) + 1);
+            if (columnRows(entries.subspan(first, end + 1 - first), wider, width) > rows) break;
+            keysWidth = wider;
+            ++end;
         }
-        if (column >= columns || static_cast<int>(lines.size()) > rows) return false;
+        if (end == first) return false;  // one entry taller than a column
         const std::size_t at = static_cast<std::size_t>(kIndent + column * (width + kGap));
-        for (const std::string& line : lines) {
-            std::string& text = out[static_cast<std::size_t>(row++)];
-            text.resize(at, ' ');
-            text += line;
+        int row = 0;
+        for (const HelpEntry& entry : entries.subspan(first, end - first)) {
+            for (const std::string& line : entryLines(entry, keysWidth, width)) {
+                std::string& text = out[static_cast<std::size_t>(row++)];
+                text.resize(at, ' ');
+                text += line;
+            }
         }
+        first = end;
     }
-    return true;
+    return first == entries.size();
 }
 
 }  // namespace
@@ -60,14 +79,10 @@ std::vector<std::string> helpRows(std::string_view title, std::span<const HelpEn
     top.resize(static_cast<std::size_t>(console::kColumns - 1) - kGoBack.size(), ' ');
     top += kGoBack;
     std::vector<std::string> rows{top, std::string()};
-    // The keys' column as wide as the widest keys and a blank, the notes below after a blank row.
-    std::size_t widest = 0;
-    for (const HelpEntry& entry : entries) widest = std::max(widest, entry.keys.size());
-    const int keysWidth = static_cast<int>(widest) + 1;
+    // The notes below after a blank row.
     const int room = console::kRows - 2 - (notes.empty() ? 0 : static_cast<int>(notes.size()) + 1);
     std::vector<std::string> body;
-    if (!layColumns(entries, 1, room, keysWidth, body))
-        layColumns(entries, 2, room, keysWidth, body);
+    if (!layColumns(entries, 1, room, body)) layColumns(entries, 2, room, body);
     while (!body.empty() && body.back().empty()) body.pop_back();
     rows.insert(rows.end(), body.begin(), body.end());
     if (!notes.empty()) {

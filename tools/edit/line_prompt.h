@@ -19,7 +19,8 @@ inline LineKey typeInto(std::string& line, int code, std::size_t limit) {
     if (code == console::keys::kEnter) return LineKey::Entered;
     if (code == console::keys::kBackspace) {
         if (!line.empty()) line.pop_back();
-    } else if (code >= 0x20 && code != console::keys::kDelete && code <= 0xFF && line.size() < limit) {
+    } else if (code >= 0x20 && code != console::keys::kDelete && code <= 0xFF &&
+               line.size() < limit) {
         line += static_cast<char>(code);
     }
     return LineKey::Typing;

@@ -9,8 +9,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "console/test_console.h"
 #include "editor.h"
@@ -20,6 +18,7 @@
 #include "recovery.h"
 #include "saved_file.h"
 #include "scratch_dir.h"
+#include "support.h"
 #include "system/fatal_hook.h"
 #include "system/files.h"
 
@@ -30,11 +29,6 @@ using edit::Editor;
 
 const std::string kLevel = "4\n1\n1040\n0 0\ncap\n";
 const std::string kVictim = "a file of the same owner\n";
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void press(Editor& e, std::initializer_list<int> codes) {
     testconsole::keys(codes);
@@ -232,9 +226,16 @@ TEST_F(FileSafetyTest, AReadOnlyLevelIsWrittenOnlyWhenTheAuthorSaysSo) {
         << screenText();
     press(e, {'n'});
     EXPECT_EQ(readAll("level.txt"), kLevel);
+    EXPECT_NE(screenText().find("not saved: the file on disk is left as it is"), std::string::npos)
+        << screenText();
+    // A quit that saves first, refused at the same question, leaves the editor open.
+    press(e, {'q', 'y', 'n'});
+    EXPECT_FALSE(e.done());
+    EXPECT_EQ(readAll("level.txt"), kLevel);
     press(e, {'w', 'y'});
     EXPECT_EQ(readAll("level.txt"), "4\n1\n2040\n0 0\ncap\n");
     EXPECT_EQ(fs::status("level.txt").permissions(), fs::perms(0444)) << "still read-only";
+    EXPECT_FALSE(e.done()) << "the quit was given up with its save";
 }
 
 TEST_F(FileSafetyTest, OnlyThePermissionBitsAreCopiedOntoTheSavedFile) {

@@ -107,6 +107,33 @@ TEST_F(KeyTableTest, TheHelpScreensHoldEveryKeyOfTheirTable) {
     EXPECT_FALSE(onScreen("flood-fill")) << "the list's help holds the list's keys only";
 }
 
+// A palette that grows by a tile widens only its own column's keys: every key of the level view
+// still has its place on the help screen.
+TEST(HelpScreen, APaletteOfMoreTilesLeavesRoomForEveryKey) {
+    std::vector<edit::HelpEntry> entries = edit::helpEntries(Editor::keyTable());
+    const std::string keysSeen = "0 1 2 3 4 6 7";
+    const std::string helpSeen = "put floor, wall, flame, secret wall, exit, medkit, ice";
+    for (edit::HelpEntry& entry : entries) {
+        if (entry.help.rfind("put ", 0) != 0) continue;
+        entry.keys = keysSeen;
+        entry.help = helpSeen;
+    }
+    const std::string_view notes[] = {"one note", "two", "three"};
+    std::string rows, left, right;
+    for (const std::string& row : edit::helpRows("keys", entries, notes)) {
+        rows += row + ' ';
+        left += row.substr(0, std::min(row.size(), std::size_t{console::kColumns / 2})) + ' ';
+        if (row.size() > console::kColumns / 2) right += row.substr(console::kColumns / 2);
+        right += ' ';
+    }
+    const std::string read = squashed(left + right);
+    for (const edit::HelpEntry& entry : entries) {
+        EXPECT_NE(read.find(squashed(std::string(entry.keys) + " " + std::string(entry.help))),
+                  std::string::npos)
+            << entry.keys << "\n" << rows;
+    }
+}
+
 // One case a key of the level view: what to press on a fresh 16 x 8 room (the cursor on its
 // start, (1, 1); the tile in use wall) and what the author then sees.
 struct EditorCase {

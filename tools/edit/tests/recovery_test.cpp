@@ -11,9 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "console/keys.h"
 #include "console/printable_text.h"
@@ -23,6 +21,7 @@
 #include "level_io.h"
 #include "level_list_view.h"
 #include "scratch_dir.h"
+#include "support.h"
 #include "system/fatal_hook.h"
 
 namespace {
@@ -33,11 +32,6 @@ using edit::Editor;
 
 const std::string kLevel = "4\n1\n1040\n0 0\ncap\n";
 constexpr uid_t kNobody = 65534;
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void press(Editor& e, std::initializer_list<int> codes) {
     testconsole::keys(codes);
