@@ -15,6 +15,8 @@
 #include "level/level_list.h"
 #include "level/replay_refusal.h"
 #include "level/text_reader.h"
+#include "system/fatal_hook.h"
+#include "system/files.h"
 #include "system/input_file.h"
 
 // Set by the build: the build and source folders, for a program that runs where it was built.
@@ -46,6 +48,23 @@ bool packName(std::string_view name) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                c == '-' || c == '_';
     });
+}
+
+// A recording cut short is said on standard error however the game ends. A signal (Ctrl-C, the
+// player's only way to quit early) ends it without the exit note, so the note is made once, as
+// the recording stops, and the signal's handler writes it as it is, allocating nothing.
+std::string cutNoteOnSignal;
+
+void sayCutOnSignal() {
+    sys::writeStandardError(cutNoteOnSignal.data(), cutNoteOnSignal.size());
+}
+
+void armCutNote(const ReplayWriter& writer) {
+    if (!cutNoteOnSignal.empty()) return;
+    const std::string note = writer.cutNote();
+    if (note.empty()) return;
+    cutNoteOnSignal = console::printableText("labyrinth: " + note) + '\n';
+    sys::setFatalHook(sayCutOnSignal);
 }
 
 // The level count of a pack, as its list's first line gives it; 0 when it names none.
@@ -262,10 +281,17 @@ std::optional<int> startPlayOptions(PlayOptions& options, const fs::path& folder
             console::exitProcess(kUsageExitCode);
         }
         writer->header(kVersion, pack, levelFilesHere(folder));
+        armCutNote(*writer);
     });
+    cutNoteOnSignal.clear();
     console::Recording recording;
-    recording.onKey = [writer](const console::TimedKey& key) { writer->key(key); };
+    recording.onKey = [writer](const console::TimedKey& key) {
+        writer->key(key);
+        armCutNote(*writer);
+    };
     recording.onEnd = [writer](std::uint32_t tick, int code) {
+        // The exit note says it from here on.
+        sys::setFatalHook(nullptr);
         writer->end(tick, code);
         if (const std::string note = writer->cutNote(); !note.empty())
             console::addExitNote("labyrinth: " + note);

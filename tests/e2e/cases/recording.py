@@ -8,7 +8,7 @@ import re
 import shutil
 import subprocess
 
-from game import BIN, FIXTURES, Game, start_level, wait_banner
+from game import BIN, FIXTURES, Game, level_drawn, start_level, wait_banner
 from harness import case, check
 from harness.labyrinth import YOU_WIN
 
@@ -69,26 +69,43 @@ def header_size(levels):
     return sum(len(line) + 1 for line in lines)
 
 
-@case("recording: a full disk cuts the recording, the game plays on, stderr says where")
-def _(run):
-    folder = run.folder("record-full")
-    target = os.path.join(folder, "run.txt")
-    # Room for the header and a key or two: the file size limit fails the write as a full disk
-    # does (with SIGXFSZ ignored, the write returns an error).
-    room = header_size(LEVELS) + 24
-    launcher = ["env", "--ignore-signal=XFSZ", "prlimit", "--fsize=%d" % room]
-    with Game(run, fixture="game", arguments=["--record", target], launcher=launcher) as game:
-        start_level(game, "wren")
-        game.keys("Right")
-        wait_banner(game, YOU_WIN, "the win after the recording was cut")
-        game.keys("Space")
-        check(game.exit_status() == 0, "the game's exit code")
-        err = game.file("stderr")
-        check(re.search(r"the recording %s was cut: writing it failed (before its first key|"
-                        r"after key \d+ \(tick \d+\))" % re.escape(target), err) is not None,
-              "no cut note: %r" % err)
-    check(os.path.getsize(target) <= room, "the recording grew past the limit")
-    done = subprocess.run([CHECKER, "--replay", target, LEVELS], capture_output=True, text=True)
-    check(done.returncode == 0 and "outcome: cut off" in done.stdout,
-          "the cut recording does not check: %d %r %r" % (done.returncode, done.stdout,
-                                                         done.stderr))
+def cut_case(ending):
+    """A full disk cuts the recording; the game plays on and, ended by its banner or by Ctrl-C
+    (the player's only way to quit early, a signal), standard error says after which key."""
+    def run_case(run):
+        folder = run.folder("record-full")
+        target = os.path.join(folder, "run.txt")
+        # Room for the header and a key or two: the file size limit fails the write as a full
+        # disk does (with SIGXFSZ ignored, the write returns an error).
+        room = header_size(LEVELS) + 24
+        launcher = ["env", "--ignore-signal=XFSZ", "prlimit", "--fsize=%d" % room]
+        with Game(run, fixture="game", arguments=["--record", target],
+                  launcher=launcher) as game:
+            start_level(game, "wren")
+            if ending == "banner":
+                game.keys("Right")
+                wait_banner(game, YOU_WIN, "the win after the recording was cut")
+                game.keys("Space")
+                status = 0
+            else:
+                game.keys("Space", "Space", "Space")
+                game.wait(level_drawn, "a turn after the recording was cut")
+                game.keys("C-c")
+                status = 130
+            check(game.exit_status() == status, "the game's exit code")
+            err = game.file("stderr")
+            check(re.search(r"the recording %s was cut: writing it failed (before its first key|"
+                            r"after key \d+ \(tick \d+\))" % re.escape(target), err) is not None,
+                  "no cut note: %r" % err)
+        check(os.path.getsize(target) <= room, "the recording grew past the limit")
+        done = subprocess.run([CHECKER, "--replay", target, LEVELS], capture_output=True,
+                              text=True)
+        check(done.returncode == 0 and "outcome: cut off" in done.stdout,
+              "the cut recording does not check: %d %r %r" % (done.returncode, done.stdout,
+                                                             done.stderr))
+    return run_case
+
+
+for _ending, _how in (("banner", "after the win"), ("Ctrl-C", "after Ctrl-C")):
+    case("recording: a full disk cuts the recording, the game plays on, stderr says where %s"
+         % _how)(cut_case(_ending))
