@@ -1,6 +1,7 @@
 // The editor driven by keys on the test console, read back from the virtual screen and from the
 // files it writes.
 #include "editor.h"
+#include "pressed_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +38,6 @@ std::string at(int column, int r) {
 }
 
 // Feeds the script's keys to the editor, drawing after each as the program does.
-void press(Editor& e, std::initializer_list<int> codes) {
-    testconsole::keys(codes);
-    while (testconsole::pending() > 0) {
-        e.handleKey(console::readKey());
-        e.draw();
-    }
-}
-
 void arrow(Editor& e, int code, int times = 1) {
     for (int i = 0; i < times; ++i) press(e, {keys::kPrefixExtended, code});
 }

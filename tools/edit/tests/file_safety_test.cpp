@@ -15,6 +15,7 @@
 #include "level_io.h"
 #include "level_list_view.h"
 #include "model.h"
+#include "pressed_keys.h"
 #include "recovery.h"
 #include "saved_file.h"
 #include "scratch_dir.h"
@@ -29,20 +30,6 @@ using edit::Editor;
 
 const std::string kLevel = "4\n1\n1040\n0 0\ncap\n";
 const std::string kVictim = "a file of the same owner\n";
-
-void press(Editor& e, std::initializer_list<int> codes) {
-    testconsole::keys(codes);
-    while (testconsole::pending() > 0) {
-        e.handleKey(console::readKey());
-        e.draw();
-    }
-}
-
-std::string screenText() {
-    std::string out;
-    for (int r = 0; r < console::kRows; ++r) out += testconsole::screen().text(r) + "\n";
-    return out;
-}
 
 class FileSafetyTest : public ::testing::Test {
 protected:
@@ -187,12 +174,12 @@ TEST_F(FileSafetyTest, EveryRecoveryIsOfferedInTurnAndOneEqualToTheLevelIsNot) {
     Editor e = open("level.txt", kLevel);
     e.offerRecoveries(edit::RecoveryOffers(found.offers, kLevel));
     e.draw();
-    EXPECT_NE(screenText().find("Restore it?"), std::string::npos);
-    EXPECT_NE(screenText().find(prefix + "101"), std::string::npos) << screenText();
+    EXPECT_NE(screenDump().find("Restore it?"), std::string::npos);
+    EXPECT_NE(screenDump().find(prefix + "101"), std::string::npos) << screenDump();
     press(e, {'n'});
     EXPECT_FALSE(fs::exists(prefix + "102")) << "equal to the level: nothing unsaved in it";
-    EXPECT_NE(screenText().find("Restore it?"), std::string::npos) << "the second one";
-    EXPECT_NE(screenText().find(prefix + "103"), std::string::npos) << screenText();
+    EXPECT_NE(screenDump().find("Restore it?"), std::string::npos) << "the second one";
+    EXPECT_NE(screenDump().find(prefix + "103"), std::string::npos) << screenDump();
     press(e, {'y'});
     EXPECT_NE(e.message().find("cannot restore"), std::string::npos) << e.message();
     EXPECT_NE(e.message().find("9999 x 9999"), std::string::npos) << e.message();
@@ -222,12 +209,12 @@ TEST_F(FileSafetyTest, AReadOnlyLevelIsWrittenOnlyWhenTheAuthorSaysSo) {
     Editor e = open("level.txt", kLevel);
     fs::permissions("level.txt", fs::perms(0444));
     press(e, {'2', 'w'});
-    EXPECT_NE(screenText().find("level.txt is read-only; write anyway? y / n"), std::string::npos)
-        << screenText();
+    EXPECT_NE(screenDump().find("level.txt is read-only; write anyway? y / n"), std::string::npos)
+        << screenDump();
     press(e, {'n'});
     EXPECT_EQ(readAll("level.txt"), kLevel);
-    EXPECT_NE(screenText().find("not saved: the file on disk is left as it is"), std::string::npos)
-        << screenText();
+    EXPECT_NE(screenDump().find("not saved: the file on disk is left as it is"), std::string::npos)
+        << screenDump();
     // A quit that saves first, refused at the same question, leaves the editor open.
     press(e, {'q', 'y', 'n'});
     EXPECT_FALSE(e.done());
@@ -252,8 +239,8 @@ TEST_F(FileSafetyTest, HardLinksAndDanglingLinksAreNeverSilentlyReplaced) {
     Editor linked = open("level.txt", kLevel);
     fs::create_hard_link("level.txt", "other-name.txt");
     press(linked, {'2', 'w'});
-    EXPECT_NE(screenText().find("level.txt has 2 names (hard links)"), std::string::npos)
-        << screenText();
+    EXPECT_NE(screenDump().find("level.txt has 2 names (hard links)"), std::string::npos)
+        << screenDump();
     press(linked, {'n'});
     EXPECT_EQ(readAll("level.txt"), kLevel);
     press(linked, {'w', 'y'});
@@ -286,7 +273,7 @@ TEST_F(FileSafetyTest, ASameSizeChangeThatKeptTheTimeIsNotOverwrittenWithoutAski
     dir.write("level.txt", "4\n1\n1111\n0 0\ncap\n");
     fs::last_write_time("level.txt", time);
     press(e, {'2', 'w'});
-    EXPECT_NE(screenText().find("changed on disk"), std::string::npos) << screenText();
+    EXPECT_NE(screenDump().find("changed on disk"), std::string::npos) << screenDump();
     press(e, {'n'});
     EXPECT_EQ(readAll("level.txt"), "4\n1\n1111\n0 0\ncap\n");
 }
@@ -320,7 +307,7 @@ TEST_F(FileSafetyTest, AMessageNeverScrollsTheScreen) {
     const std::string name = "a-level-with-a-long-name-" + std::string(90, 'x') + "\n.txt";
     Editor e = open(name, kLevel);
     EXPECT_EQ(testconsole::screen().text(0).rfind("a-level-with-a-long-name-", 0), 0u)
-        << screenText();
+        << screenDump();
 }
 
 // Play-test's folder: the user's alone, its files made new, and a write the disk cannot take

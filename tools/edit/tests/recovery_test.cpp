@@ -20,6 +20,7 @@
 #include "level/tile.h"
 #include "level_io.h"
 #include "level_list_view.h"
+#include "pressed_keys.h"
 #include "scratch_dir.h"
 #include "support.h"
 #include "system/fatal_hook.h"
@@ -32,20 +33,6 @@ using edit::Editor;
 
 const std::string kLevel = "4\n1\n1040\n0 0\ncap\n";
 constexpr uid_t kNobody = 65534;
-
-void press(Editor& e, std::initializer_list<int> codes) {
-    testconsole::keys(codes);
-    while (testconsole::pending() > 0) {
-        e.handleKey(console::readKey());
-        e.draw();
-    }
-}
-
-std::string screenText() {
-    std::string out;
-    for (int r = 0; r < console::kRows; ++r) out += testconsole::screen().text(r) + "\n";
-    return out;
-}
 
 bool mentions(const std::vector<std::string>& lines, const std::string& part) {
     for (const std::string& line : lines)
@@ -118,7 +105,7 @@ TEST_F(RecoveryTest, OnlyThisUsersRegularFilesAreOffered) {
     Editor e = openOffering(kLevel);
     press(e, {'y'});
     EXPECT_EQ(e.model().caption(), "mine");
-    EXPECT_EQ(screenText().find("Restore it?"), std::string::npos) << "nothing else offered";
+    EXPECT_EQ(screenDump().find("Restore it?"), std::string::npos) << "nothing else offered";
     EXPECT_EQ(readAll("secret.txt"), "root's own secret\n");
     if (!canChown()) GTEST_SKIP() << "a file of another owner needs root to make";
 }
@@ -134,7 +121,7 @@ TEST_F(RecoveryTest, TheListNamesWhatItDoesNotOfferOnceTheScreenHasGone) {
     edit::LevelListView list(".");
     list.draw();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(screenText().find("Restore it?"), std::string::npos) << screenText();
+    EXPECT_EQ(screenDump().find("Restore it?"), std::string::npos) << screenDump();
     const std::string note = edit::notOfferedNote();
     EXPECT_EQ(note.rfind("labyrinth-edit: ", 0), 0u) << note;
     EXPECT_NE(note.find(link + " is not offered: not a regular file"), std::string::npos) << note;
@@ -248,7 +235,7 @@ TEST_F(RecoveryTest, OnlyTheNewestFewAreOfferedAndTheRestNamed) {
     }
     Editor e = openOffering(kLevel);
     std::size_t asked = 0;
-    while (screenText().find("Restore it?") != std::string::npos && asked <= planted) {
+    while (screenDump().find("Restore it?") != std::string::npos && asked <= planted) {
         press(e, {'n'});
         ++asked;
     }
@@ -264,10 +251,10 @@ TEST_F(RecoveryTest, OnlyTheFileOnOfferIsRead) {
     const std::size_t before = heapInUse();
     Editor e = openOffering(kLevel);
     EXPECT_LT(heapInUse(), before + 2 * kBytes) << "more than the first file read";
-    EXPECT_NE(screenText().find("Restore it?"), std::string::npos);
+    EXPECT_NE(screenDump().find("Restore it?"), std::string::npos);
     press(e, {'n', 'n', 'n'});
     EXPECT_LT(heapInUse(), before + 2 * kBytes) << "answered ones kept in memory";
-    EXPECT_NE(screenText().find("Restore it?"), std::string::npos) << "five more to come";
+    EXPECT_NE(screenDump().find("Restore it?"), std::string::npos) << "five more to come";
 }
 
 // An offer names its file, time and size on one row, however long the name: the middle of the
@@ -291,7 +278,7 @@ TEST_F(RecoveryTest, AnOfferShowsNameTimeAndSizeWithinItsRow) {
     Editor e(name, edit::readLevel(kLevel), false);
     e.offerRecoveries(edit::RecoveryOffers(edit::findRecoveries(name).offers, kLevel));
     e.draw();
-    const std::string screen = screenText();
+    const std::string screen = screenDump();
     EXPECT_NE(screen.find("Recovery file ./begin-n"), std::string::npos) << screen;
     EXPECT_NE(screen.find(".txt.recovery-4242, "), std::string::npos) << screen;
     EXPECT_NE(screen.find(", 18 bytes"), std::string::npos) << screen;

@@ -5,17 +5,10 @@
 #include "console/keys.h"
 #include "console/test_console.h"
 #include "editor.h"
+#include "pressed_keys.h"
 #include "support.h"
 
 namespace {
-
-void press(edit::Editor& e, std::initializer_list<int> codes) {
-    testconsole::keys(codes);
-    while (testconsole::pending() > 0) {
-        e.handleKey(console::readKey());
-        e.draw();
-    }
-}
 
 edit::Editor fresh() {
     testconsole::reset();
