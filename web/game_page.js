@@ -77,7 +77,8 @@
       page.note("This link's run is damaged (it is not base64url): nothing is played.");
       return;
     }
-    const folder = levelBytes ? '/shared' : '/levels';
+    const pack = levelBytes ? null : runs.packOf(run.bytes);
+    const folder = levelBytes ? '/shared' : pack ? `/levels/packs/${pack}` : '/levels';
     const setUpLevel = levelBytes ? sharedFolder(levelBytes) : null;
     page.note('Checking the run this link carries…');
     const checked = await runs.verdict(run.bytes, folder, setUpLevel);

@@ -63,6 +63,19 @@ const labyrinthRuns = (() => {
     return levels;
   }
 
+  // The installed pack a replay names (its `pack` line), or null: a run of a pack is played on
+  // the pack's folder among the bundled levels, as `labyrinth --replay` plays it.
+  function packOf(runBytes) {
+    const text = new TextDecoder('latin1').decode(runBytes.subarray(0, 16 * 1024));
+    for (const line of text.split('\n')) {
+      const words = line.replace(/\r$/, '').split(' ');
+      if (words[0] === 'keys') break;
+      if (words[0] === 'pack' && words.length === 2 && /^[A-Za-z0-9_-]{1,64}$/.test(words[1]))
+        return words[1];
+    }
+    return null;
+  }
+
   // labyrinth-check --replay on the run: resolves with {code, lines}, the lines it printed.
   // folder: the folder the run was played on, as the checker's module sees it; setUp(FS) writes
   // what is not bundled (a shared level) before it runs.
@@ -257,6 +270,6 @@ const labyrinthRuns = (() => {
     element.append(list);
   }
 
-  return {fromFragment, make, levelsOf, verdict, figures, better, remember, load, clear, show,
+  return {fromFragment, make, levelsOf, packOf, verdict, figures, better, remember, load, clear, show,
           kMaxRunText, kBestPerLevel};
 })();

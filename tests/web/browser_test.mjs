@@ -421,6 +421,9 @@ const cases = {
     const run = (await played.page.$eval('#run-link-anchor', a => a.href)).split('&run=')[1];
     await played.page.close();
     const hostile = 'labyrinth-replay 1\ngame <img src=x onerror="window.pwned=1">\nkeys\n';
+    // The same run with every key at tick 0: keys the game could not have read then.
+    const forged = Buffer.from(Buffer.from(run, 'base64url').toString('latin1')
+      .replace(/^k \d+ /gm, 'k 0 '), 'latin1').toString('base64url');
     const links = [
       [`#run=not*base64`, "This link's run is damaged (it is not base64url)"],
       [`#run=${'A'.repeat(64 * 1024 + 4)}`, "at most 64 KB, so nothing is played"],
@@ -430,6 +433,7 @@ const cases = {
       [`#${link(kFlameLevel).split('#')[1]}&run=${run}`, 'the checker refused it'],
       // The same run on the bundled levels.
       [`#run=${run}`, 'the checker refused it'],
+      [`#${link(kExitLevel).split('#')[1]}&run=${forged}`, 'the checker refused it'],
     ];
     for (const [fragment, said] of links) {
       const page = await open(`${server.url}index.html${fragment}`);
@@ -447,7 +451,28 @@ const cases = {
     const verdict = await other.page.$eval('#verdict', e => e.textContent);
     if (!verdict.includes('was made on other levels'))
       throw new Error(`the refusal does not say why: ${verdict}`);
-    return other;
+    await other.page.close();
+    const fake = await open(`${server.url}index.html#${link(kExitLevel).split('#')[1]}&run=${forged}`);
+    const why = await fake.page.$eval('#verdict', e => e.textContent);
+    if (!/line \d+: the key at tick 0 comes before the game could read it/.test(why))
+      throw new Error(`the forged run's refusal does not say why: ${why}`);
+    return fake;
+  },
+
+  // A run recorded with labyrinth --record --pack tutorial and cut off by Ctrl-C (so it needs no
+  // recording in the page, and shows the checker's way out of a run that stops): its link plays
+  // on the pack's levels, its verdict says where it stopped. A change to the tutorial pack's
+  // files needs the fixture recorded again.
+  async 'a run link of a pack, cut off, plays on the pack with its verdict'() {
+    const run = readFileSync(new URL('fixtures/tutorial_cut.txt', import.meta.url));
+    const page = await open(`${server.url}index.html#run=${run.toString('base64url')}`);
+    await page.waitForNote('Showing the run; any key stops it.', 10000);
+    const verdict = await page.page.$eval('#verdict', e => e.textContent);
+    if (!verdict.includes('level 1: not finished, 3 turns') ||
+        !verdict.includes('outcome: cut off: the run stopped after its last key'))
+      throw new Error(`not the cut run's verdict: ${verdict}`);
+    await page.waitFor(/HP: 100/, 8000);
+    return page;
   },
 
   async 'a level played to GAME OVER'() {
