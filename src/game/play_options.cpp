@@ -19,13 +19,6 @@
 #include "system/files.h"
 #include "system/input_file.h"
 
-// Set by the build: the build and source folders, for a program that runs where it was built.
-#ifndef LABYRINTH_BUILD_FOLDER
-#define LABYRINTH_BUILD_FOLDER ""
-#endif
-#ifndef LABYRINTH_SOURCE_PACKS
-#define LABYRINTH_SOURCE_PACKS ""
-#endif
 
 namespace fs = std::filesystem;
 
@@ -36,11 +29,6 @@ constexpr std::uint32_t kFastestSpeed = 1000;
 bool isFolder(const fs::path& path) {
     std::error_code error;
     return !path.empty() && fs::is_directory(path, error);
-}
-
-bool sameFolder(const fs::path& a, const fs::path& b) {
-    std::error_code error;
-    return !a.empty() && !b.empty() && fs::equivalent(a, b, error);
 }
 
 bool packName(std::string_view name) {
@@ -118,18 +106,6 @@ std::string readByTheGame(const fs::path& path, const fs::path& folder) {
 }
 
 }  // namespace
-
-fs::path packsFolder(const fs::path& program) {
-    if (program.empty()) return {};
-    if (const fs::path levels = installedLevelFolder(program); !levels.empty()) {
-        const fs::path installed = levels / "packs";
-        if (isFolder(installed)) return installed;
-    }
-    if (sameFolder(program.parent_path(), LABYRINTH_BUILD_FOLDER) &&
-        isFolder(LABYRINTH_SOURCE_PACKS))
-        return fs::path(LABYRINTH_SOURCE_PACKS);
-    return {};
-}
 
 std::optional<int> takePlayOptions(std::vector<std::string_view>& arguments,
                                    const fs::path& program, PlayOptions& options, std::ostream& out,

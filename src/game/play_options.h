@@ -25,10 +25,6 @@ struct PlayOptions {
     std::uint32_t speed = 1;
 };
 
-// The folder of the installed packs: beside the installed levels, or the source tree's
-// levels/packs for a program run from its build folder. Empty when there is none.
-std::filesystem::path packsFolder(const std::filesystem::path& program);
-
 // Takes these options out of the arguments, leaving the level folder if any (a pack's folder in
 // place of --pack NAME). A result is an exit code: the list of packs (0) or a refused call (2).
 std::optional<int> takePlayOptions(std::vector<std::string_view>& arguments,

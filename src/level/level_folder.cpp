@@ -9,6 +9,13 @@
 #ifndef LABYRINTH_INSTALLED_LEVELS
 #define LABYRINTH_INSTALLED_LEVELS ""
 #endif
+// Set by the build: the build and source folders, for a program that runs where it was built.
+#ifndef LABYRINTH_BUILD_FOLDER
+#define LABYRINTH_BUILD_FOLDER ""
+#endif
+#ifndef LABYRINTH_SOURCE_PACKS
+#define LABYRINTH_SOURCE_PACKS ""
+#endif
 
 namespace fs = std::filesystem;
 
@@ -30,4 +37,18 @@ LevelFolder defaultLevelFolder(const fs::path& program) {
     }
     fs::path here = fs::current_path(error);
     return {LevelFolder::Source::WorkingFolder, error ? fs::path(".") : here};
+}
+
+fs::path packsFolder(const fs::path& program) {
+    if (program.empty()) return {};
+    std::error_code error;
+    if (const fs::path levels = installedLevelFolder(program); !levels.empty()) {
+        const fs::path installed = levels / "packs";
+        if (fs::is_directory(installed, error)) return installed;
+    }
+    const fs::path built = LABYRINTH_BUILD_FOLDER;
+    if (!built.empty() && fs::equivalent(program.parent_path(), built, error) &&
+        fs::is_directory(fs::path(LABYRINTH_SOURCE_PACKS), error))
+        return fs::path(LABYRINTH_SOURCE_PACKS);
+    return {};
 }

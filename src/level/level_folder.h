@@ -26,3 +26,8 @@ std::filesystem::path installedLevelFolder(const std::filesystem::path& program)
 // With no folder named: the current folder when it holds the level list, else the installed
 // levels when they exist, else the current folder (where the level list then does not open).
 LevelFolder defaultLevelFolder(const std::filesystem::path& program);
+
+// The folder of the installed packs: beside the installed levels, or the source tree's
+// levels/packs for a program run from its build folder. Empty when there is none. The game plays
+// a pack from it, the checker finds a replay's pack in it.
+std::filesystem::path packsFolder(const std::filesystem::path& program);

@@ -164,8 +164,7 @@ int printScores(const std::vector<std::string>& arguments) {
         where.folder = folders[1];
     } else {
         where.otherwise = defaultLevelFolder(program).path;
-        if (const fs::path levels = installedLevelFolder(program); !levels.empty())
-            where.packs = levels / "packs";
+        where.packs = packsFolder(program);
     }
     const std::optional<check::Scoreboard> board = check::scoreFolder(folders[0], where);
     if (!board) {

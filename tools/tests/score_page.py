@@ -235,6 +235,19 @@ def check_many(checker, root):
     print(f"{BIG // 10} and {BIG} replays of 90 KB: {small} and {large} KB resident")
 
 
+def check_source_packs(checker, root):
+    """A checker run from its build folder finds a replay's pack in the source tree, as the game
+    run from there plays it."""
+    fixture = pathlib.Path(__file__).resolve().parents[2] / "tests/web/fixtures/tutorial_cut.txt"
+    folder = root / "pack-runs"
+    folder.mkdir()
+    shutil.copy(fixture, folder / "tutorial.txt")
+    done = run(checker, ["--scores", str(folder)], root)
+    out = done.stdout.decode(errors="replace")
+    expect(done.returncode == 0 and "1 replay played on their levels, 0 skipped" in out,
+           f"a replay of the tutorial pack is not played on the source tree's pack: {out}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("checker")
@@ -257,6 +270,7 @@ def main():
         check_page(options.checker, root, options.link_js, quoted, ["--site", quoted])
         check_refusals(options.checker, root)
         check_many(options.checker, root)
+        check_source_packs(options.checker, root)
     for failure in failures:
         print("FAIL:", failure)
     print("passed" if not failures else f"failed: {len(failures)}")
