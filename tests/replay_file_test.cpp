@@ -256,6 +256,27 @@ TEST(ReplayFile, KeysReadOnOneTickShareALineUpToTheLongestLineTheReaderTakes) {
     EXPECT_EQ(reading.replay.keyLines[124], 6u);
     EXPECT_EQ(reading.replay.keyLines[248], 7u);
     EXPECT_EQ(reading.replay.keyLines.back(), 8u);
+
+    // A tick of each length of digits: every full line as long as two digits a code allow.
+    for (std::uint32_t tick = 1; tick < kMostReplayTick; tick *= 10) {
+        MemoryFile pasted;
+        ReplayWriter paster(pasted.sink(), "run.txt");
+        paster.header("1", "", {kFiles[0]});
+        for (int i = 0; i < 1000; ++i) paster.key({tick, i % 3});
+        const std::size_t at = pasted.bytes.find("keys\n") + 5;
+        std::size_t lines = 0;
+        for (std::size_t end = pasted.bytes.find('\n', at); end != std::string::npos;
+             end = pasted.bytes.find('\n', end + 1), ++lines) {
+            const std::size_t start = pasted.bytes.rfind('\n', end - 1) + 1;
+            if (end + 1 < pasted.bytes.size()) {
+                EXPECT_GE(end - start, kMostReplayLine - 1) << tick;
+            }
+            EXPECT_LE(end - start, kMostReplayLine) << tick;
+        }
+        const std::size_t perLine = (kMostReplayLine - std::to_string(tick).size() - 3) / 2;
+        EXPECT_EQ(lines, (1000 + perLine - 1) / perLine) << tick;
+        ASSERT_EQ(parseReplay(pasted.bytes).error, "") << tick;
+    }
 }
 
 // What a paste of text costs the disk: a megabyte of mixed text pasted, read on one tick, or in
