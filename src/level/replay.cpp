@@ -389,6 +389,8 @@ bool ReplayWriter::grow(const console::TimedKey& key, Tail& next, std::string& d
         next = {false, key.tick, key.code, 1, 0, 0, {}};
         return false;
     }
+    // A second key on the tick of a lone key: a line of both codes is shorter than two key lines
+    // and no shorter than the line it rewrites. -1 has no two digits, so it keeps its own line.
     if (tail_.count == 1 && key.tick == tail_.tick && byte(key.code) && byte(tail_.code)) {
         const std::uint64_t repeats = key.code == tail_.code ? 2 : 1;
         next = {true, key.tick, key.code, 2, 0, repeats, hexOf(tail_.code) + hexOf(key.code)};
