@@ -240,16 +240,30 @@ ReplayReading parseReplay(std::string_view text) {
                 int code = 0;
                 const bool run = version >= 2 && kind == "k" && words.size() == 5;
                 const bool cut = version >= 2 && kind == "cut" && words.size() == 3;
-                if (!run && !cut && (words.size() != 3 || (kind != "k" && kind != "end")))
-                    return fail(version >= 2 ? "expected: k TICK CODE [COUNT STEP], end TICK "
-                                               "CODE, or cut TICK WHY"
+                const bool paste = version >= 2 && kind == "s" && words.size() == 3;
+                if (!run && !cut && !paste && (words.size() != 3 || (kind != "k" && kind != "end")))
+                    return fail(version >= 2 ? "expected: k TICK CODE [COUNT STEP], s TICK "
+                                               "CODES, end TICK CODE, or cut TICK WHY"
                                              : "expected: k TICK CODE, or end TICK CODE");
-                if (!numberOf(words[1], tick) || (!cut && !numberOf(words[2], code)))
+                if (!numberOf(words[1], tick) || (!cut && !paste && !numberOf(words[2], code)))
                     return fail("a tick is 0 to 4294967295, a code a whole number");
                 if (tick > kMostReplayTick) return fail("the tick is past a day of play");
                 const std::uint32_t last = replay.keys.empty() ? 0 : replay.keys.back().tick;
                 if (tick < last) return fail("the tick goes back in time");
-                if (cut) {
+                if (paste) {
+                    const std::string_view codes = words[2];
+                    bool hex = !codes.empty() && codes.size() % 2 == 0;
+                    for (std::size_t i = 0; hex && i < codes.size(); ++i)
+                        hex = hexDigit(codes[i]) >= 0;
+                    if (!hex) return fail("the codes are two hexadecimal digits a key");
+                    if (codes.size() / 2 > kMostReplayKeys - replay.keys.size())
+                        return fail("more keys than a replay holds");
+                    for (std::size_t i = 0; i < codes.size(); i += 2) {
+                        replay.keys.push_back(
+                            {tick, hexDigit(codes[i]) * 16 + hexDigit(codes[i + 1])});
+                        replay.keyLines.push_back(static_cast<std::uint32_t>(lineNumber));
+                    }
+                } else if (cut) {
                     const std::string limit = limitReached(words[2]);
                     if (limit.empty()) return fail("a recording stops for size, keys or day");
                     replay.cut = "the recording " + limit;
@@ -334,7 +348,65 @@ std::string keyLine(std::uint32_t tick, int code, std::uint64_t count, std::uint
     return line + '\n';
 }
 
+std::string pasteLine(std::uint32_t tick, std::string_view codes) {
+    return "s " + std::to_string(tick) + ' ' + std::string(codes) + '\n';
+}
+
+std::string hexOf(int code) {
+    constexpr const char* kDigits = "0123456789abcdef";
+    return {kDigits[code >> 4 & 0xF], kDigits[code & 0xF]};
+}
+
 }  // namespace
+
+std::string ReplayWriter::Tail::text() const {
+    return paste ? pasteLine(tick, codes) : keyLine(tick, code, count, step);
+}
+
+bool ReplayWriter::grow(const console::TimedKey& key, Tail& next, std::string& done) const {
+    const auto byte = [](int code) { return code >= 0 && code <= kMostKeyCode; };
+    next = tail_;
+    if (tail_.count > 0 && key.tick == tail_.tick && byte(key.code) && tail_.paste) {
+        // The codes a paste ends with, all one code, become a run line of their own at the last
+        // count where that line is no shorter than their digits: one more and the rewrite would
+        // leave the file shorter than it was, with the old line's end after the new.
+        const std::uint64_t repeats = key.code == tail_.code ? tail_.repeats + 1 : 1;
+        const std::size_t before = tail_.codes.size() - 2 * (repeats - 1);
+        const std::size_t head =
+            before == 0 ? 0 : pasteLine(tail_.tick, tail_.codes.substr(0, before)).size();
+        const std::size_t written = pasteLine(tail_.tick, tail_.codes).size();
+        if (repeats >= 2 && head + keyLine(key.tick, key.code, repeats, 0).size() >= written &&
+            head + keyLine(key.tick, key.code, repeats + 1, 0).size() < written + 2) {
+            if (before > 0) done = pasteLine(tail_.tick, tail_.codes.substr(0, before));
+            next = {false, key.tick, key.code, repeats, 0, 0, {}};
+            return true;
+        }
+        next.codes += hexOf(key.code);
+        next.code = key.code;
+        next.repeats = repeats;
+        ++next.count;
+        if (next.text().size() - 1 <= kMostReplayLine) return true;
+        next = {false, key.tick, key.code, 1, 0, 0, {}};
+        return false;
+    }
+    // A second key on the tick of a lone key: a line of both codes is shorter than two key lines
+    // and no shorter than the line it rewrites. -1 has no two digits, so it keeps its own line.
+    if (tail_.count == 1 && key.tick == tail_.tick && byte(key.code) && byte(tail_.code)) {
+        const std::uint64_t repeats = key.code == tail_.code ? 2 : 1;
+        next = {true, key.tick, key.code, 2, 0, repeats, hexOf(tail_.code) + hexOf(key.code)};
+        return true;
+    }
+    const bool extends = tail_.count > 0 && !tail_.paste && key.code == tail_.code &&
+                         key.tick >= lastTick_ &&
+                         (tail_.count == 1 || key.tick - lastTick_ == tail_.step);
+    if (!extends) {
+        next = {false, key.tick, key.code, 1, 0, 0, {}};
+        return false;
+    }
+    if (tail_.count == 1) next.step = key.tick - tail_.tick;
+    ++next.count;
+    return true;
+}
 
 ReplayWriter::ReplayWriter(Sink sink, std::string name)
     : sink_(std::move(sink)), name_(std::move(name)) {}
@@ -401,28 +473,20 @@ void ReplayWriter::key(const console::TimedKey& key) {
     if (!sink_ || stopped_ != Stop::None) return;  // no file made yet, or no more written
     if (key.tick > kMostReplayTick) return stop(Stop::Day, kMostReplayTick);
     if (keys_ >= kMostReplayKeys) return stop(Stop::Keys, key.tick);
-    const bool extends = runCount_ > 0 && key.code == runCode_ && key.tick >= lastTick_ &&
-                         (runCount_ == 1 || key.tick - lastTick_ == runStep_);
-    const std::uint32_t step = !extends ? 0 : runCount_ == 1 ? key.tick - runTick_ : runStep_;
-    const std::uint64_t at = extends ? lineAt_ : size_;
-    const std::string line = extends ? keyLine(runTick_, runCode_, runCount_ + 1, step)
-                                     : keyLine(key.tick, key.code, 1, 0);
-    if (at + line.size() + kLastLineRoom > kMostReplayBytes) return stop(Stop::Size, key.tick);
-    if (!put(at, line)) {
+    Tail next;
+    std::string done;
+    const bool rewrites = grow(key, next, done);
+    const std::uint64_t at = rewrites ? lineAt_ : size_;
+    const std::string line = next.text();
+    if (at + done.size() + line.size() + kLastLineRoom > kMostReplayBytes)
+        return stop(Stop::Size, key.tick);
+    if (!put(at, done + line)) {
         // The line it was rewriting goes back as it was, so the keys before this one stand.
-        if (extends) sink_(lineAt_, line_);
+        if (rewrites) sink_(lineAt_, line_);
         return;
     }
-    if (extends) {
-        ++runCount_;
-        runStep_ = step;
-    } else {
-        runTick_ = key.tick;
-        runCode_ = key.code;
-        runCount_ = 1;
-        runStep_ = 0;
-        lineAt_ = at;
-    }
+    tail_ = std::move(next);
+    lineAt_ = at + done.size();
     line_ = line;
     size_ = lineAt_ + line.size();
     ++keys_;

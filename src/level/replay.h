@@ -14,7 +14,9 @@
 #include "console/key_source.h"
 
 // Version 2 writes a run of one key code at evenly spaced ticks (a key held down, a paste) as
-// one line, and may end with a line saying why the recording stopped; version 1 still reads.
+// one line, the codes of several keys read on one tick (a paste of text) as one line of
+// hexadecimal digits, and may end with a line saying why the recording stopped; version 1 still
+// reads.
 inline constexpr int kReplayFormatVersion = 2;
 inline constexpr std::size_t kMostReplayBytes = 16u << 20;  // about a day of play
 inline constexpr std::size_t kMostReplayLine = 256;
@@ -68,10 +70,12 @@ ReplayReading readReplayFile(const std::string& path);
 
 // Writes a replay as the run goes, each key on the disk before the game goes on, so a run cut
 // off by a signal keeps every key it read. A key that repeats the last one's code at the same
-// spacing rewrites the last line's count in place. The file never outgrows what the reader
-// takes: at kMostReplayBytes, kMostReplayKeys or kMostReplayTick the writer ends the file with a
-// line saying so and writes no more; after a failed write it writes no more either. The game
-// plays on in both cases.
+// spacing rewrites the last line's count in place; a key read on the same tick as the last one
+// joins its line of codes, rewritten in place too, up to the longest line the reader takes. A
+// rewrite never makes the file shorter, since nothing cuts it. The file never outgrows what the
+// reader takes: at kMostReplayBytes, kMostReplayKeys or kMostReplayTick the writer ends the file
+// with a line saying so and writes no more; after a failed write it writes no more either. The
+// game plays on in both cases.
 class ReplayWriter {
 public:
     // Takes bytes to write at an offset from the file's start; false when they were not written.
@@ -92,6 +96,21 @@ public:
 
 private:
     enum class Stop { None, Failed, Size, Keys, Day };
+    // The last key line, which the next key may rewrite: a run of one code (`k`), or the codes of
+    // keys read on one tick (`s`).
+    struct Tail {
+        bool paste = false;
+        std::uint32_t tick = 0;     // of the first key
+        int code = 0;               // a run's code; a paste's last
+        std::uint64_t count = 0;    // keys the line holds; 0 before the first key
+        std::uint32_t step = 0;     // a run's spacing
+        std::uint64_t repeats = 0;  // how often a paste's last code ends it
+        std::string codes;          // a paste's codes, two hexadecimal digits each
+        std::string text() const;
+    };
+    // The last line once key is in the file: false when it takes a new line, true when it
+    // rewrites the last one (done then holds the line it finishes, written before the new last).
+    bool grow(const console::TimedKey& key, Tail& next, std::string& done) const;
     bool put(std::uint64_t offset, const std::string& bytes);
     void stop(Stop why, std::uint32_t tick);
     // The cut line's word for the limit the writer stopped at.
@@ -103,11 +122,7 @@ private:
     std::uint64_t size_ = 0;    // bytes in the file
     std::uint64_t lineAt_ = 0;  // where the last key line starts
     std::string line_;          // the last key line, as written
-    // The run of keys the last line holds: its first tick, code, count and spacing.
-    std::uint32_t runTick_ = 0;
-    int runCode_ = 0;
-    std::uint64_t runCount_ = 0;
-    std::uint32_t runStep_ = 0;
+    Tail tail_;
     std::uint64_t keys_ = 0;  // keys written
     std::uint32_t lastTick_ = 0;
 };

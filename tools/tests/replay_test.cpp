@@ -266,14 +266,23 @@ protected:
         for (const console::TimedKey& key : keys) writer.key(key);
     }
 
-    // The file's line of its nth key line (from 0), counted from the text itself.
+    // The file's line of its nth key (from 0), counted from the text itself: a `k` line holds
+    // one key or COUNT of them, an `s` line two hexadecimal digits a key.
     std::uint32_t lineOfKey(std::size_t nth) const {
         std::ifstream in(file);
         std::string line;
         std::uint32_t number = 0;
         while (std::getline(in, line)) {
             ++number;
-            if (line.rfind("k ", 0) == 0 && nth-- == 0) return number;
+            std::istringstream words(line);
+            std::string kind, tick, codes, run;
+            words >> kind >> tick >> codes >> run;
+            if (kind != "k" && kind != "s") continue;
+            const std::size_t count = kind == "s"   ? codes.size() / 2
+                                      : run.empty() ? 1
+                                                    : std::stoul(run);
+            if (nth < count) return number;
+            nth -= count;
         }
         return 0;
     }

@@ -1,6 +1,6 @@
 """Packs and replays: --pack plays a pack from an empty folder; a run of bundled level 1
 recorded in the terminal ends the same when shown again and under labyrinth-check --replay; a
-replay of other levels, and every bad replay file, is refused with the file's name and exit
+password pasted at the prompt is one line of codes in the recording; a replay of other levels, and every bad replay file, is refused with the file's name and exit
 code 2 before the terminal is touched."""
 
 import os
@@ -8,7 +8,9 @@ import re
 import subprocess
 import time
 
-from game import BIN, FIXTURES, ROOT, Game, check_completion_form, hp_of, start_level
+from game import (BIN, FIXTURES, ROOT, Game, check_completion_form, hp_of, level_drawn,
+                  start_level)
+from harness.labyrinth import PROMPT
 from harness import case, check
 
 CHECKER = os.path.join(os.path.dirname(BIN), "labyrinth-check")
@@ -38,6 +40,26 @@ def best_route(level):
 def level_caption(number):
     with open(os.path.join(LEVELS, "level%d.txt" % number)) as f:
         return f.read().splitlines()[4]
+
+
+@case("replays: a password pasted at the prompt is recorded on one line of codes, checked as such")
+def _(run):
+    record = os.path.join(run.folder("replay"), "run.txt")
+    with Game(run, arguments=["--record", record, LEVELS]) as game:
+        game.wait_text(0, 0, PROMPT)
+        # One write to the terminal, as a paste is: the game reads every key on one tick.
+        game.type("opal\r")
+        game.wait(level_drawn, "level 2 drawn", 12)
+        game.keys("C-c")
+        game.exit_status()
+    with open(record) as f:
+        keys = f.read().split("\nkeys\n")[1].splitlines()
+    check(re.fullmatch(r"s \d+ 6f70616c0d", keys[0]) is not None,
+          "the pasted keys' lines: %r" % keys)
+    done = subprocess.run([CHECKER, "--replay", record, LEVELS], capture_output=True, text=True)
+    check(done.returncode == 0, "labyrinth-check --replay: %d %s" % (done.returncode, done.stderr))
+    check(done.stdout.splitlines()[-1].endswith("started at level 2 with a password"),
+          "the checker's report: %r" % done.stdout)
 
 
 @case("replays: bundled level 1 recorded, shown again and checked to the same end")
