@@ -49,17 +49,22 @@ edit::Editor& editorOf(int width, int height, bool gameView) {
     return *editor;
 }
 
+// One key as the program handles it: a tile put on the cursor, turn about flame and floor, and
+// the frame after it. Gives the tile it put.
+int putNextTile(edit::Editor& editor, int tile) {
+    tile = tile == Flame ? Floor : Flame;
+    testconsole::key('0' + tile);
+    editor.handleKey(console::readKey());
+    editor.draw();
+    return tile;
+}
+
 void keyToFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     edit::Editor& editor = editorOf(width, height, state.range(2) != 0);
     int tile = 0;
-    for (auto _ : state) {
-        tile = tile == Flame ? Floor : Flame;
-        testconsole::key('0' + tile);
-        editor.handleKey(console::readKey());
-        editor.draw();
-    }
+    for (auto _ : state) tile = putNextTile(editor, tile);
     if (editor.model().type(1, 1) != tile) state.SkipWithError("the key changed nothing");
     state.SetLabel(std::to_string(width) + "x" + std::to_string(height) +
                    (state.range(2) != 0 ? " game view" : " plan"));
@@ -86,10 +91,7 @@ void keyToRecovery(benchmark::State& state) {
     edit::armRecovery(&editor);
     int tile = 0;
     for (auto _ : state) {
-        tile = tile == Flame ? Floor : Flame;
-        testconsole::key('0' + tile);
-        editor.handleKey(console::readKey());
-        editor.draw();
+        tile = putNextTile(editor, tile);
         edit::refreshRecovery();
     }
     edit::armRecovery(nullptr);
