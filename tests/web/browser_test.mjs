@@ -423,7 +423,7 @@ const cases = {
     const hostile = 'labyrinth-replay 1\ngame <img src=x onerror="window.pwned=1">\nkeys\n';
     // The same run with every key at tick 0: keys the game could not have read then.
     const forged = Buffer.from(Buffer.from(run, 'base64url').toString('latin1')
-      .replace(/^k \d+ /gm, 'k 0 '), 'latin1').toString('base64url');
+      .replace(/^([ks]) \d+ /gm, '$1 0 '), 'latin1').toString('base64url');
     const links = [
       [`#run=not*base64`, "This link's run is damaged (it is not base64url)"],
       [`#run=${'A'.repeat(64 * 1024 + 4)}`, "at most 64 KB, so nothing is played"],
