@@ -50,30 +50,31 @@ const labyrinthRuns = (() => {
     return `${page}${kLevelPrefix}${level}&${kRunPrefix}${run}`;
   }
 
-  // The levels a replay names, in list order, from its header: [{name, digest}], a missing
-  // level's digest being "missing". Empty for text that is no replay; the checker decides.
-  function levelsOf(runBytes) {
+  // The header lines of a replay, as words, up to its `keys` line.
+  function headerOf(runBytes) {
     const text = new TextDecoder('latin1').decode(runBytes.subarray(0, 16 * 1024));
-    const levels = [];
+    const lines = [];
     for (const line of text.split('\n')) {
       const words = line.replace(/\r$/, '').split(' ');
       if (words[0] === 'keys') break;
-      if (words[0] === 'level' && words.length === 3) levels.push({name: words[1], digest: words[2]});
+      lines.push(words);
     }
-    return levels;
+    return lines;
+  }
+
+  // The levels a replay names, in list order, from its header: [{name, digest}], a missing
+  // level's digest being "missing". Empty for text that is no replay; the checker decides.
+  function levelsOf(runBytes) {
+    return headerOf(runBytes).filter(words => words[0] === 'level' && words.length === 3)
+      .map(([, name, digest]) => ({name, digest}));
   }
 
   // The installed pack a replay names (its `pack` line), or null: a run of a pack is played on
   // the pack's folder among the bundled levels, as `labyrinth --replay` plays it.
   function packOf(runBytes) {
-    const text = new TextDecoder('latin1').decode(runBytes.subarray(0, 16 * 1024));
-    for (const line of text.split('\n')) {
-      const words = line.replace(/\r$/, '').split(' ');
-      if (words[0] === 'keys') break;
-      if (words[0] === 'pack' && words.length === 2 && /^[A-Za-z0-9_-]{1,64}$/.test(words[1]))
-        return words[1];
-    }
-    return null;
+    const line = headerOf(runBytes).find(words => words[0] === 'pack' && words.length === 2 &&
+                                                  /^[A-Za-z0-9_-]{1,64}$/.test(words[1]));
+    return line ? line[1] : null;
   }
 
   // labyrinth-check --replay on the run: resolves with {code, lines}, the lines it printed.
